@@ -1,6 +1,6 @@
 // Converts arbitrary text as report data, row by row and from the whole tree:
 // both give the same message, failure or record sets, and every record set
-// numbers its rows in order.
+// numbers its rows in order unless the data numbers them.
 #include "report/data/json_to_record_sets.h"
 #include "report/data/record_set_stream.h"
 #include "platform/com_error.h"
@@ -28,8 +28,12 @@ QByteArray convertAndDescribe(const QString& text, ky::JsonToRPD_Rst::Reading re
         if (!wrapper) continue;
         ky::RecordSet& rs = *wrapper->recordSet();
         check(rs.fieldCount() >= 2 && rs.field(0).name == QStringLiteral("RowID"), "a record set without RowID");
+        // Rows are numbered in order unless the data names its own RowID
+        // (perhaps spelt with escapes).
+        const bool dataNumbers = text.contains(QStringLiteral("RowID")) || text.contains(u'\\');
         long row = 0;
-        for (rs.moveFirst(); !rs.isEof(); rs.moveNext()) check(rs.valueAt(0).toDouble() == ++row, "row numbers out of order");
+        for (rs.moveFirst(); !rs.isEof(); rs.moveNext())
+            check(dataNumbers || rs.valueAt(0).toDouble() == ++row, "row numbers out of order");
         described += '|' + (wrapper->key() + u'/' + wrapper->ParentRecordsetKey() + u'/' + wrapper->Description() + u'/' +
                             wrapper->LinkParentKey() + u'/' + wrapper->LinkChildKey() + u'/' + wrapper->LinkFriendKey())
                                .toUtf8() +

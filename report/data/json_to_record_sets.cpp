@@ -4,8 +4,10 @@
 #include "report/data/shared_texts.h"
 #include "platform/base64.h"
 #include "platform/com_error.h"
+#include "platform/saturating_int.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ky {
 
@@ -137,6 +139,17 @@ RPD_RecordSet& JsonToRPD_Rst::wrapperFor(const Links& links) {
     return *wrapper;
 }
 
+namespace {
+
+// Children link to the row's RowID as it stands when they come: the data may
+// name its own RowID member, which replaces the generated number.
+int currentRowId(const RecordSet& records) {
+    const Value& id = records.valueAt(0);
+    return id.isNull() ? 1 : saturatingInt(std::nearbyint(id.toDouble().value_or(1.0)));
+}
+
+}  // namespace
+
 void JsonToRPD_Rst::addRow(JsonNode& row, const Links& links, int parentRow) {
     RecordSet& records = *wrapperFor(links).recordSet();
     if (records.fieldCount() == 0) {
@@ -148,8 +161,7 @@ void JsonToRPD_Rst::addRow(JsonNode& row, const Links& links, int parentRow) {
     }
     records.open();
     check(records.addNew());
-    const auto rowId = static_cast<int>(records.recordCount());
-    check(records.setValue(0, static_cast<double>(rowId)));
+    check(records.setValue(0, static_cast<double>(records.recordCount())));
     check(records.setValue(1, static_cast<double>(parentRow)));
 
     int expected = 2;  // rows usually list their members in the columns' order
@@ -159,7 +171,7 @@ void JsonToRPD_Rst::addRow(JsonNode& row, const Links& links, int parentRow) {
         if (JsonNode* nested = nestedIn(m.node, parsed)) {
             const Links child{links.key + u'_' + m.name, links.key, links.description + u'_' + m.name,
                               kRowId, kParentRowId, kRowId};
-            addChildRows(*nested, child, rowId);
+            addChildRows(*nested, child, currentRowId(records));
             continue;
         }
         const bool inOrder = expected < records.fieldCount() && sameText(records.field(expected).name, m.name);

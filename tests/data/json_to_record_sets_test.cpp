@@ -77,6 +77,19 @@ TEST(JsonToRecordSets, NestedArraysAndObjectTextsBecomeLinkedChildRecordSets) {
               (QStringList{QStringLiteral("RowID"), QStringLiteral("ParentRowID"), QStringLiteral("Name")}));
 }
 
+// A server may number its rows itself: its RowID replaces the generated one,
+// and children that come after it link to it (before it, to the generated one).
+TEST(JsonToRecordSets, ARowIdMemberReplacesTheNumberChildrenLinkTo) {
+    const auto c = convert(u"[{K:'m',R:[{Pre:[{T:'a'}],RowID:70,Post:[{T:'b'}]},{RowID:2.5,Post:[{T:'c'}]},"
+                           u"{RowID:3e9,Post:{T:'d'}}]}]");
+    EXPECT_EQ(c.message, QString());
+    ASSERT_EQ(c.recordSets.size(), 3u);
+    EXPECT_EQ(column(*c.recordSets[0]->recordSet(), u"RowID"), (std::vector<double>{70, 2.5, 3e9}));
+    EXPECT_EQ(column(*c.recordSets[1]->recordSet(), u"ParentRowID"), (std::vector<double>{1}));
+    // 2.5 rounds to even; a number beyond 32 bits stops at the largest.
+    EXPECT_EQ(column(*c.recordSets[2]->recordSet(), u"ParentRowID"), (std::vector<double>{70, 2, 2147483647}));
+}
+
 TEST(JsonToRecordSets, TextReadingAsAnObjectIsAChildNotAValue) {
     const auto c = convert(u"[{K:'m',R:{Name:'Li',Extra:\"{'a':1}\"}}]");
     ASSERT_EQ(c.recordSets.size(), 2u);
