@@ -6,7 +6,7 @@
 #include "platform/com_object.h"
 #include "platform/component_runtime.h"
 #include "platform/printer_service.h"
-#include "report/api/print_targets.h"
+#include "report/engine/print/print_targets.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 // back to its host. It shares the process-wide session with everything else
 // the component creates.
 
-#include "report/api/report_output.h"
+#include "report/engine/print/report_output.h"
 #include "report/api/rpd_interface.h"
 #include "report/data/report_session.h"
 #include "platform/com_object.h"

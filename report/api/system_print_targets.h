@@ -3,7 +3,7 @@
 // the system's printers. Text is measured with the real fonts when the host
 // runs a GUI application, otherwise with fixed widths (a console host).
 
-#include "report/api/print_targets.h"
+#include "report/engine/print/print_targets.h"
 #include "report/engine/surface/text_metrics.h"
 
 #include <memory>

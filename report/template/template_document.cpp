@@ -204,6 +204,20 @@ void TemplateDocument::writeCurrentPage() {
     writeElementTree(controls, page_.elements, kPageSurfaceName);
 }
 
+Status TemplateDocument::addPage() {
+    writeCurrentPage();
+    ++pageCount_;
+    return showPage(pageCount_);
+}
+
+Status TemplateDocument::deleteCurrentPage() {
+    writeCurrentPage();
+    pages_.remove_child(currentNode_);
+    currentNode_ = pugi::xml_node();
+    renumberPages();
+    return showPage(std::min(currentPage_, pageCount_));
+}
+
 void TemplateDocument::movePage(int n, int delta) {
     const int target = n + delta;
     if (target < 1 || target > pageCount_) return;

@@ -68,6 +68,11 @@ public:
     void movePage(int n, int delta);
     // Closes gaps in the page numbers, keeping their order.
     void renumberPages();
+    // A new, empty page after the last: the page shown is written back first.
+    Status addPage();
+    // Removes the page shown (written back first) and shows the page that
+    // took its number, or the last one.
+    Status deleteCurrentPage();
 
     // The document as a save writes it: the page shown is written back first.
     QByteArray save();

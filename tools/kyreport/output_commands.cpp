@@ -7,7 +7,7 @@
 #include "tools/kyreport/report_inputs.h"
 
 #include "platform/com_error.h"
-#include "report/api/report_output.h"
+#include "report/engine/print/report_output.h"
 #include "report/api/system_print_targets.h"
 #include "report/engine/emf/virtual_printer.h"
 #include "report/engine/emf/virtual_printer_config.h"

@@ -2,7 +2,7 @@
 // The report object's print targets with every page a job begins reported,
 // so that `kyreport print` can show progress while the report object prints.
 
-#include "report/api/print_targets.h"
+#include "report/engine/print/print_targets.h"
 
 #include <functional>
 #include <memory>

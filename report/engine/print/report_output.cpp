@@ -1,4 +1,4 @@
-#include "report/api/report_output.h"
+#include "report/engine/print/report_output.h"
 
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
@@ -47,11 +47,11 @@ StreamPtr packReport(const ReportJob& job) {
 }
 
 // The virtual printer's settings for one output; what they are set back to afterwards.
-Status configureVirtualPrinter(const QString& configFile, const QString& pageBase) {
+Status configureVirtualPrinter(const QString& configFile, const QString& pageBase, const QString& resolution) {
     for (const auto& [section, key, value] :
          {std::tuple{u"AutoSave"_qs, u"OutputFile"_qs, pageBase}, std::tuple{u"AutoSaveOptions"_qs, u"m_bCreateFileForEachPage"_qs, u"1"_qs},
           std::tuple{u"AutoSaveOptions"_qs, u"m_strColorDepth"_qs, u"24"_qs},
-          std::tuple{u"AutoSaveOptions"_qs, u"m_strResolution"_qs, u"600x600"_qs},
+          std::tuple{u"AutoSaveOptions"_qs, u"m_strResolution"_qs, resolution},
           std::tuple{u"AutoSaveOptions"_qs, u"m_bGrayscale"_qs, u"0"_qs},
           std::tuple{u"AutoSaveOptions"_qs, u"AddFileNameSuffix"_qs, u"_%03d"_qs}})
         if (Status written = writeProfileString(configFile, section, key, value); !written) return written;
@@ -63,7 +63,15 @@ void restoreVirtualPrinter(const QString& configFile) {
     static_cast<void>(writeProfileString(configFile, u"AutoSaveOptions"_qs, u"AddFileNameSuffix"_qs, u"%04d"_qs));
 }
 
-Status printToPageFiles(const ReportJob& job, const QString& target) {
+}  // namespace
+
+bool hasVirtualPrinter(const PrinterService& printers) {
+    for (const QString& name : printers.deviceNames())
+        if (name.toLower() == kVirtualPrinterName) return true;
+    return false;
+}
+
+Status writeThroughVirtualPrinter(const ReportJob& job, const QString& target, const QString& resolution) {
     // A machine that never printed to it gets the default configuration first.
     RegistryStore registry(RegistryStore::defaultPath());
     const auto configFile = ensureDefaultConfiguration(registry, defaultConfigurationPath());
@@ -71,7 +79,7 @@ Status printToPageFiles(const ReportJob& job, const QString& target) {
     static const QRegularExpression document(QStringLiteral("\\.(mht|doc)$"), QRegularExpression::CaseInsensitiveOption);
     QString pageBase = target;
     pageBase.replace(document, QStringLiteral(".emf"));
-    if (Status configured = configureVirtualPrinter(configFile.value(), pageBase); !configured) return configured;
+    if (Status configured = configureVirtualPrinter(configFile.value(), pageBase, resolution); !configured) return configured;
     struct Restore {
         QString file;
         ~Restore() { restoreVirtualPrinter(file); }
@@ -94,8 +102,6 @@ Status printToPageFiles(const ReportJob& job, const QString& target) {
         return WriteWordDocument({target, pages->total, pageSetupOf(job.templateXml), job.wait});
     return {};
 }
-
-}  // namespace
 
 Result<PrintedPages> printOnCurrentPrinter(const ReportJob& job, const QString& pageRange) {
     if (!job.targets) return fail(QStringLiteral("no printer can be opened in this process"));
@@ -125,7 +131,7 @@ Status writeReportFile(const ReportJob& job, const QString& outputFileName, cons
     const QString target = keyedFileName(job.session.recordSets, outputFileName, keyName);
     if (outputFileName.right(3).toLower() == u"rpd"_qs) return saveStream(reportDataFile ? reportDataFile : packReport(job), target);
     const QString ending = target.right(3).toLower();
-    if (ending == u"emf"_qs || ending == u"mht"_qs || ending == u"doc"_qs) return printToPageFiles(job, target);
+    if (ending == u"emf"_qs || ending == u"mht"_qs || ending == u"doc"_qs) return writeThroughVirtualPrinter(job, target, u"600x600"_qs);
     return {};  // any other ending writes nothing
 }
 

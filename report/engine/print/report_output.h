@@ -4,7 +4,7 @@
 // field, written as a report data file or, through the virtual printer, as
 // EMF page files, a single-file web page or a word-processor document.
 
-#include "report/api/print_targets.h"
+#include "report/engine/print/print_targets.h"
 #include "report/data/report_session.h"
 #include "report/engine/fill/print_pages.h"
 #include "report/engine/output/page_files.h"
@@ -29,6 +29,15 @@ struct PrintedPages {
 // Runs the engine on the current printer. Fails with the engine's message
 // (no data, no template) or when the printer cannot be opened or fails.
 Result<PrintedPages> printOnCurrentPrinter(const ReportJob& job, const QString& pageRange = QStringLiteral("ALL"));
+
+// Whether the virtual printer is installed.
+bool hasVirtualPrinter(const PrinterService& printers);
+
+// Prints the report on the virtual printer as EMF page files named after
+// `target` (its .mht or .doc ending becomes .emf, each page gets "_001" and
+// so on) at `resolution` ("300x300"), waits for the last page, and for .mht
+// or .doc assembles the document from the pages.
+Status writeThroughVirtualPrinter(const ReportJob& job, const QString& target, const QString& resolution);
 
 // The output file name with "_" and the key field's value before its
 // four-character extension.
