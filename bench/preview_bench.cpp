@@ -1,10 +1,11 @@
 // The preview's paging on a long batch: the lab-fees example report over
 // 5,000 patients with 45 fee rows each (15,000 pages), shown the way the
 // preview window asks for a page (a picture of page N), with fixed text
-// widths. Without an index every page is a run from the first record; with
-// the preview's index a page is a run from the nearest page start kept.
+// widths. Without an index every page is a run from the first record; the
+// preview's pager runs from the nearest page start it keeps.
 
 #include "bench/record_sets_from_json.h"
+#include "report/designer/window/preview_pager.h"
 #include "report/engine/fill/print_pages.h"
 #include "report/engine/surface/recording_surface.h"
 
@@ -83,58 +84,95 @@ BENCHMARK(BM_PreviewMiddlePage)->Unit(benchmark::kMillisecond);
 void BM_PreviewLastPage(benchmark::State& state) { showPage(state, 1 << 30); }
 BENCHMARK(BM_PreviewLastPage)->Unit(benchmark::kMillisecond);
 
-// With the index: opening (page 1 of a new index: the count and one page),
-// the walk that keeps every page start (the last page of a new index), and
-// then a page in the middle and the last page.
-int showIndexed(ReportEngine& engine, PreviewIndex& index, int page) {
+// The preview's own paging path: the window's pager. Opening is page 1 of a
+// new pager (its run counts the pages); the window then keeps page starts
+// in idle time, in steps; afterwards any page is a short run.
+int showWithPager(designer::PreviewPager& pager, int page) {
     Batch& b = batch();
     RecordingSurface surface(b.metrics, RecordingSurface::Mode::Picture);
-    PrintRequest request{page, QStringLiteral("ALL"), 100};
-    int pages = 0;
-    static_cast<void>(engine.PrintPages(surface, &b.xml, ReportData(b.data), pages, request, index));
+    pager.setPage(page);
+    static_cast<void>(pager.render(surface, b.xml, ReportData(b.data)));
     benchmark::DoNotOptimize(surface.pages().size());
-    return pages;
+    return pager.pageCount();
 }
 
-void BM_IndexedOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        ReportEngine engine;
-        PreviewIndex index;
-        benchmark::DoNotOptimize(showIndexed(engine, index, 1));
+void indexInIdleSteps(designer::PreviewPager& pager) {
+    Batch& b = batch();
+    RecordingSurface surface(b.metrics, RecordingSurface::Mode::Picture);
+    while (pager.indexSome(surface, b.xml, ReportData(b.data), 512)) {
     }
 }
-BENCHMARK(BM_IndexedOpen)->Unit(benchmark::kMillisecond);
 
-void BM_IndexedWalkToTheEnd(benchmark::State& state) {
+// Counting the pages alone: a printer run that draws none of them.
+void BM_CountPagesOnly(benchmark::State& state) {
+    Batch& b = batch();
+    int pages = 0;
+    for (auto _ : state) {
+        RecordingSurface surface(b.metrics, RecordingSurface::Mode::Printer);
+        ReportEngine engine;
+        PrintRequest request{1, QStringLiteral("1000000"), 100};  // a page no batch has
+        static_cast<void>(engine.PrintPages(surface, &b.xml, ReportData(b.data), pages, request));
+        benchmark::DoNotOptimize(surface.pages().size());
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_CountPagesOnly)->Unit(benchmark::kMillisecond);
+
+void BM_PagerOpen(benchmark::State& state) {
+    for (auto _ : state) {
+        designer::PreviewPager pager;
+        benchmark::DoNotOptimize(showWithPager(pager, 1));
+    }
+}
+BENCHMARK(BM_PagerOpen)->Unit(benchmark::kMillisecond);
+
+// All the idle steps after opening, in one.
+void BM_PagerIdleIndexing(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        ReportEngine engine;
-        PreviewIndex index;
-        showIndexed(engine, index, 1);
+        designer::PreviewPager pager;
+        showWithPager(pager, 1);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(showIndexed(engine, index, 1 << 30));
+        indexInIdleSteps(pager);
     }
 }
-BENCHMARK(BM_IndexedWalkToTheEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagerIdleIndexing)->Unit(benchmark::kMillisecond);
 
-void indexedPage(benchmark::State& state, int page) {
-    ReportEngine engine;
-    PreviewIndex index;
-    const int pages = showIndexed(engine, index, 1 << 30);
-    for (auto _ : state) benchmark::DoNotOptimize(showIndexed(engine, index, page));
-    // What the index keeps a page: its starts with their cursors and flags.
-    std::size_t bytes = 0;
-    for (const PreviewIndex::PageStart& start : index.starts)
-        bytes += sizeof start + static_cast<std::size_t>(start.cursors.size() + start.moved.size()) * 48;
+// One idle step: what the window gives up to paging at a time.
+void BM_PagerIdleStep(benchmark::State& state) {
+    Batch& b = batch();
+    designer::PreviewPager pager;
+    showWithPager(pager, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (pager.indexComplete()) {
+            pager.reset();
+            showWithPager(pager, 1);
+        }
+        RecordingSurface surface(b.metrics, RecordingSurface::Mode::Picture);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(pager.indexSome(surface, b.xml, ReportData(b.data), 512));
+    }
+}
+BENCHMARK(BM_PagerIdleStep)->Unit(benchmark::kMillisecond);
+
+void pagerPage(benchmark::State& state, int page) {
+    designer::PreviewPager pager;
+    const int pages = showWithPager(pager, 1);
+    indexInIdleSteps(pager);
+    for (auto _ : state) benchmark::DoNotOptimize(showWithPager(pager, page));
     state.counters["pages"] = pages;
-    state.counters["index_bytes_per_page"] = static_cast<double>(bytes) / pages;
+    state.counters["index_bytes_per_page"] = static_cast<double>(pager.indexBytes()) / pages;
 }
 
-void BM_IndexedMiddlePage(benchmark::State& state) { indexedPage(state, 6000); }
-BENCHMARK(BM_IndexedMiddlePage)->Unit(benchmark::kMillisecond);
+void BM_PagerPage1(benchmark::State& state) { pagerPage(state, 1); }
+BENCHMARK(BM_PagerPage1)->Unit(benchmark::kMillisecond);
 
-void BM_IndexedLastPage(benchmark::State& state) { indexedPage(state, 1 << 30); }
-BENCHMARK(BM_IndexedLastPage)->Unit(benchmark::kMillisecond);
+void BM_PagerMiddlePage(benchmark::State& state) { pagerPage(state, 6000); }
+BENCHMARK(BM_PagerMiddlePage)->Unit(benchmark::kMillisecond);
+
+void BM_PagerLastPage(benchmark::State& state) { pagerPage(state, 1 << 30); }
+BENCHMARK(BM_PagerLastPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ky
