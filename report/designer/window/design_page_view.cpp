@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace ky::designer {
 
 namespace {
@@ -47,30 +49,20 @@ void DesignPageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
     if (grid_) {
-        // Dots at whole device pixels: one pixel wide at every display scaling.
-        painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0));
+        // Grid lines on whole device pixels: one pixel wide at every display scaling.
+        painter.setPen(QPen(QColor(176, 227, 162), 0));
         const double pitch = kGridTwips / kTwipsPerPixel;
         const QRect area = event->rect();
-        for (double y = std::floor(area.top() / pitch) * pitch; y <= area.bottom(); y += pitch)
-            for (double x = std::floor(area.left() / pitch) * pitch; x <= area.right(); x += pitch)
-                painter.drawPoint(QPointF(x, y));
+        for (double x = std::floor(area.left() / pitch) * pitch; x <= area.right() + 1; x += pitch)
+            painter.drawLine(QPointF(std::round(x), area.top()), QPointF(std::round(x), area.bottom() + 1));
+        for (double y = std::floor(area.top() / pitch) * pitch; y <= area.bottom() + 1; y += pitch)
+            painter.drawLine(QPointF(area.left(), std::round(y)), QPointF(area.right() + 1, std::round(y)));
     }
     if (!page_) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(1 / kTwipsPerPixel, 1 / kTwipsPerPixel);
-    // Margins, as the printer will keep them.
-    const PageSetup& setup = page_->setup;
-    const QSizeF size = pageTwips();
-    const QRectF printable(setup.LeftMargin * kTwipsPerCentimetre, setup.TopMargin * kTwipsPerCentimetre,
-                           size.width() - (setup.LeftMargin + setup.RightMargin) * kTwipsPerCentimetre,
-                           size.height() - (setup.TopMargin + setup.BottomMargin) * kTwipsPerCentimetre);
-    if (printable.isValid() && printable.size() != size) {
-        painter.setPen(QPen(QColor(0xC8, 0xD8, 0xF0), 0, Qt::DashLine));
-        painter.drawRect(printable);
-    }
-    // Elements are placed from the margins' corner, as the printer places them.
-    painter.translate(printable.topLeft());
+    // Elements are placed from the page's corner: the printer adds the margins.
     paintDesignPage(painter, *page_);
 }
 

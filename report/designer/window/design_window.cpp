@@ -137,9 +137,6 @@ DesignWindow::DesignWindow(WindowServices services, DesignWindowEvents* events, 
     // Nothing is rearranged below 3000 × 2000 twips.
     setMinimumSize(static_cast<int>(3000 / kTwipsPerPixel), static_cast<int>(2000 / kTwipsPerPixel));
 
-    pageCaption_ = new QLabel(work_);
-    pageCaption_->setObjectName(QStringLiteral("Label1"));
-    pageCaption_->setStyleSheet(QStringLiteral("color: white;"));
     page_ = new DesignPageView(work_);
     page_->setObjectName(QStringLiteral("Pic_Page"));
     page_->setPage(&document_->page());
@@ -453,7 +450,6 @@ void DesignWindow::CaoZuo(bool preview) {
         toolbar3_->show();
         toolbar3_->setFocus();
         page_->hide();
-        pageCaption_->hide();
         pan_ = {};
         hScroll_->setValue(0);
         vScroll_->setValue(0);
@@ -479,7 +475,6 @@ void DesignWindow::CaoZuo(bool preview) {
     toolbar3_->hide();
     preview_->hide();
     page_->show();
-    pageCaption_->show();
     hScroll_->setValue(0);
     vScroll_->setValue(0);
     updateScrollBars();
@@ -543,11 +538,13 @@ void DesignWindow::updatePreviewButtons() {
 
 QSize DesignWindow::shownPictureSize() const {
     if (!isDesignMode()) return preview_->size();
-    return page_->size() + QSize(0, pageCaption_->sizeHint().height());
+    return page_->size();
 }
 
 void DesignWindow::updateScrollBars() {
-    const QSize picture = shownPictureSize() + QSize(2 * kPageMargin, 2 * kPageMargin);
+    // The preview page has a margin of the work area around it; the design page none.
+    const int margin = isDesignMode() ? 0 : 2 * kPageMargin;
+    const QSize picture = shownPictureSize() + QSize(margin, margin);
     const QSize area = work_->size();
     auto setUp = [](QScrollBar* bar, int pictureExtent, int areaExtent) {
         const double pictureTwips = pictureExtent * kTwipsPerPixel, areaTwips = areaExtent * kTwipsPerPixel;
@@ -580,21 +577,19 @@ void DesignWindow::placePictures() {
         return bar->isHidden() ? 0 : static_cast<int>(bar->value() * kMillimetreTwips / kTwipsPerPixel);
     };
     const QPoint scroll(offset(hScroll_), offset(vScroll_));
-    // A page narrower than the work area stands in its middle.
-    const int free = work_->width() - shownPictureSize().width() - 2 * kPageMargin;
-    const QPoint origin(kPageMargin + std::max(0, free / 2), kPageMargin);
-    const QPoint at = origin - scroll;
-    pageCaption_->adjustSize();
-    pageCaption_->move(at);
-    page_->move(at + QPoint(0, pageCaption_->height()));
-    preview_->move(at + pan_);
+    // The design page starts at the work area's corner, where the rulers start;
+    // a preview page narrower than the work area stands in its middle.
+    page_->move(-scroll);
+    const int free = work_->width() - preview_->width() - 2 * kPageMargin;
+    preview_->move(QPoint(kPageMargin + std::max(0, free / 2), kPageMargin) - scroll + pan_);
 }
 
 void DesignWindow::tick() {
-    pageCaption_->setText(QStringLiteral("设计报表,当前第【%1】页,共有【%2】页。")
-                              .arg(document_->currentPageNumber())
-                              .arg(document_->pageCount()));
-    pageCaption_->setAccessibleName(pageCaption_->text());
+    // The design page's caption, on the right of the status line.
+    status_->setRightCaption(isDesignMode() ? QStringLiteral("设计报表,当前第【%1】页,共有【%2】页。")
+                                                  .arg(document_->currentPageNumber())
+                                                  .arg(document_->pageCount())
+                                            : QString());
     // Element controls come with the design surface; until then nothing is selected.
     status_->setCenterCaption(QString());
 }

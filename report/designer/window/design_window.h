@@ -94,7 +94,6 @@ public:
     QmToolbar* formatToolbar() const { return toolbar2_; }
     QmToolbar* previewToolbar() const { return toolbar3_; }
     QmStatusBar* statusLine() const { return status_; }
-    QLabel* pageCaption() const { return pageCaption_; }
     QComboBox* zoomList() const { return zoomList_; }
     QLineEdit* pageBox() const { return pageBox_; }
     QScrollBar* horizontalBar() const { return hScroll_; }
@@ -198,7 +197,6 @@ private:
     QWidget* work_ = nullptr;
     DesignPageView* page_ = nullptr;
     PreviewView* preview_ = nullptr;
-    QLabel* pageCaption_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     QmStatusBar* status_ = nullptr;
