@@ -103,6 +103,8 @@ void paintImage(QPainter& painter, const ImageModel& image, const QRectF& rect) 
     outline(painter, rect);
 }
 
+}  // namespace
+
 void paintElement(QPainter& painter, const ElementModel& element) {
     const Geometry& g = element.geometry;
     const QRectF rect(g.left, g.top, g.width, g.height);
@@ -123,31 +125,29 @@ void paintElement(QPainter& painter, const ElementModel& element) {
     } else if (const auto* image = dynamic_cast<const ImageModel*>(&element)) {
         paintImage(painter, *image, rect);
     } else if (const auto* child = dynamic_cast<const ChildReportModel*>(&element)) {
+        // The frame in its light blue tint, named as the list it prints.
+        painter.fillRect(rect, QColor(0xC0, 0xC0, 0xFF, 0x40));
         outline(painter, rect, Qt::DashLine);
-        painter.save();
-        painter.translate(rect.topLeft());
-        painter.setClipRect(QRectF(QPointF(), rect.size()));
-        outline(painter, QRectF(0, 0, child->mainWidth, child->mainHeight), Qt::DotLine);
-        paintElements(painter, child->main);
-        painter.restore();
+        FontFields caption;
+        caption.Alignment = 1;
+        drawText(painter, rect.adjusted(0, 0, -60, 0), child->listName(), caption, 1, 0xC08080);
     }
 }
 
-}  // namespace
 
-void paintElements(QPainter& painter, const ElementContainer& elements) {
-    for (const auto& element : elements.elements)
-        if (!element->deleted) paintElement(painter, *element);
+void paintContentArea(QPainter& painter, double width, double height) {
+    const QRectF rect(0, 0, width, height);
+    painter.fillRect(rect, QColor(0xFF, 0xFF, 0xC0, 0x60));
+    outline(painter, rect, Qt::SolidLine);
 }
 
-void paintDesignPage(QPainter& painter, const PageModel& page) {
-    if (page.background) {
-        const QImage picture = loadPicture(page.background->bytes());
-        if (!picture.isNull())
-            painter.drawImage(QRectF(page.bgLeft, page.bgTop, picture.width() * kTwipsPerPixel, picture.height() * kTwipsPerPixel),
-                              picture);
-    }
-    paintElements(painter, page.elements);
+void paintBackground(QPainter& painter, const PageModel& page, double pageWidthTwips) {
+    if (!page.background) return;
+    const QImage picture = loadPicture(page.background->bytes());
+    if (picture.isNull() || picture.width() == 0) return;
+    // As wide as the page, its proportions kept; offsets in centimetres.
+    const double height = pageWidthTwips * picture.height() / picture.width();
+    painter.drawImage(QRectF(page.bgLeft * 567, page.bgTop * 567, pageWidthTwips, height), picture);
 }
 
 }  // namespace ky::designer

@@ -7,14 +7,19 @@
 class QPainter;
 
 namespace ky {
-struct ElementContainer;
+class ElementModel;
 struct PageModel;
 }
 
 namespace ky::designer {
 
-// The painter is set up in twips.
-void paintDesignPage(QPainter& painter, const PageModel& page);
-void paintElements(QPainter& painter, const ElementContainer& elements);
+// The painter is set up in twips, at the element's container.
+// A child report paints its frame only; its main area and elements are
+// painted as controls of their own.
+void paintElement(QPainter& painter, const ElementModel& element);
+// The page's background picture, at its offset, as wide as the page.
+void paintBackground(QPainter& painter, const PageModel& page, double pageWidthTwips);
+// A child report's main area: its outline in the area's tint.
+void paintContentArea(QPainter& painter, double width, double height);
 
 }  // namespace ky::designer

@@ -6,6 +6,7 @@
 #include "report/designer/controls/toolbar_strips.h"
 #include "report/designer/controls/wheel_capture.h"
 #include "report/designer/dialogs/input_box.h"
+#include "report/designer/surface/page_editor.h"
 #include "report/designer/window/design_page_view.h"
 #include "report/designer/window/preview_pager.h"
 #include "report/designer/window/preview_view.h"
@@ -94,7 +95,8 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
 DesignWindow::DesignWindow(WindowServices services, DesignWindowEvents* events, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)), events_(events), view_(std::make_unique<View>(*this)),
       document_(std::make_unique<TemplateDocument>(*services_.session, view_.get())),
-      pager_(std::make_unique<PreviewPager>()), metrics_(std::make_unique<QtTextMetrics>()) {
+      pager_(std::make_unique<PreviewPager>()), metrics_(std::make_unique<QtTextMetrics>()),
+      editor_(std::make_unique<PageEditor>()) {
     setAttribute(Qt::WA_DeleteOnClose, false);  // the owner decides when the window goes
     setObjectName(QStringLiteral("frmDesign"));
 
@@ -137,9 +139,10 @@ DesignWindow::DesignWindow(WindowServices services, DesignWindowEvents* events, 
     // Nothing is rearranged below 3000 × 2000 twips.
     setMinimumSize(static_cast<int>(3000 / kTwipsPerPixel), static_cast<int>(2000 / kTwipsPerPixel));
 
-    page_ = new DesignPageView(work_);
+    page_ = new DesignPageView(*editor_, work_);
     page_->setObjectName(QStringLiteral("Pic_Page"));
-    page_->setPage(&document_->page());
+    editor_->setChanged([this] { pageEdited(); });
+    connect(page_, &DesignPageView::controlClicked, this, &DesignWindow::controlClicked);
     preview_ = new PreviewView(work_);
     preview_->setObjectName(QStringLiteral("Pic_Print"));
     preview_->hide();
@@ -325,6 +328,12 @@ void DesignWindow::buildToolbars() {
         colorButton_->setObjectName(QStringLiteral("CmdColor"));
         fontNames_->setObjectName(QStringLiteral("comFontName"));
         fontSizes_->setObjectName(QStringLiteral("comFontSize"));
+        fontSizes_->setEditable(true);
+        fontSizes_->setInsertPolicy(QComboBox::NoInsert);
+        connect(fontNames_, &QComboBox::textActivated, this, &DesignWindow::fontNameChosen);
+        connect(fontSizes_, &QComboBox::textActivated, this, &DesignWindow::fontSizeChosen);
+        connect(fontSizes_->lineEdit(), &QLineEdit::editingFinished, this, [this] { fontSizeChosen(fontSizes_->currentText()); });
+        connect(colorButton_, &QToolButton::clicked, this, &DesignWindow::chooseColor);
     }
 
     // Preview toolbar: the zoom list and the page box sit over buttons 4 and 8.
@@ -391,9 +400,9 @@ void DesignWindow::buildMenus() {
     designMenu_ = new QMenu(QStringLiteral("mnu_DesignP"), this);
     item(designMenu_, QStringLiteral("属性"), [this] { formatToolbarClicked(26); });
     designMenu_->addSeparator();
-    item(designMenu_, QStringLiteral("删除"), [] {});
+    item(designMenu_, QStringLiteral("删除"), [this] { deleteSelection(); });
     designMenu_->addSeparator();
-    item(designMenu_, QStringLiteral("撤销删除"), [] {});
+    item(designMenu_, QStringLiteral("撤销删除"), [this] { editor_->undoDelete(); });
     designMenu_->addSeparator();
     item(designMenu_, QStringLiteral("打印预览"), [this] { CaoZuo(true); });
     item(designMenu_, QStringLiteral("页面设置"), [this] { mainToolbarClicked(5, QStringLiteral("PageSetup")); });
@@ -403,8 +412,8 @@ void DesignWindow::buildMenus() {
     designMenu_->addSeparator()->setVisible(false);
     item(designMenu_, QStringLiteral("设计报表底板"), [] {})->setVisible(false);
     designMenu_->addSeparator();
-    item(designMenu_, QStringLiteral("复制"), [] {})->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    item(designMenu_, QStringLiteral("粘贴"), [] {})->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    item(designMenu_, QStringLiteral("复制"), [this] { editor_->copy(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    item(designMenu_, QStringLiteral("粘贴"), [this] { editor_->paste(false); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
     designMenu_->addSeparator();
     gridAction_ = item(designMenu_, QStringLiteral("背景网格"), [this] { page_->setGridShown(gridAction_->isChecked()); });
     gridAction_->setCheckable(true);
@@ -421,16 +430,22 @@ void DesignWindow::buildMenus() {
     item(pageMenu_, QStringLiteral("删除当前页(&E)"), [this] { deletePage(); });
 
     drawMenu_ = new QMenu(QStringLiteral("mnuR_DrawControl"), this);
-    for (const char16_t* caption : {u"网格或方框(&G)", u"直线(&L)", u"绑定的数据字段(&T)", u"固定的文本标签(&C)", u"图片或者曲线图(&I)",
-                                    u"子报表或者数据列表(&D)", u"复选框(&B)"})
-        item(drawMenu_, QString::fromUtf16(caption), [] {});
+    const std::pair<const char16_t*, int> drawings[] = {{u"网格或方框(&G)", DrawBox},          {u"直线(&L)", DrawLine},
+                                                         {u"绑定的数据字段(&T)", DrawTextBox},    {u"固定的文本标签(&C)", DrawLabel},
+                                                         {u"图片或者曲线图(&I)", DrawImage},      {u"子报表或者数据列表(&D)", DrawChildReport},
+                                                         {u"复选框(&B)", DrawCheck}};
+    for (const auto& [caption, kind] : drawings)
+        item(drawMenu_, QString::fromUtf16(caption), [this, kind = kind] {
+            editor_->setDrawingKind(kind);
+            page_->setCursor(Qt::CrossCursor);
+        });
 }
 
 void DesignWindow::LoadRPX(const StreamPtr& stream) {
     if (Status loaded = document_->loadRPX(stream); !loaded) showError(loaded.error());
     services_.session->formatChanged = false;
     pager_->reset();
-    page_->setPage(&document_->page());
+    pageShown();
     updateScrollBars();
 }
 
@@ -590,8 +605,7 @@ void DesignWindow::tick() {
                                                   .arg(document_->currentPageNumber())
                                                   .arg(document_->pageCount())
                                             : QString());
-    // Element controls come with the design surface; until then nothing is selected.
-    status_->setCenterCaption(QString());
+    status_->setCenterCaption(dataCaption());
 }
 
 void DesignWindow::resizeEvent(QResizeEvent* event) {

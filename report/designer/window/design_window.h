@@ -32,6 +32,7 @@ class TemplateDocument;
 namespace ky::designer {
 
 class DesignPageView;
+class PageEditor;
 class PreviewPager;
 class PreviewView;
 class QmStatusBar;
@@ -104,6 +105,7 @@ public:
     QMenu* drawMenu() const { return drawMenu_; }
     PreviewView* previewView() const { return preview_; }
     DesignPageView* designView() const { return page_; }
+    PageEditor& editor() { return *editor_; }
     TemplateDocument& document() { return *document_; }
 
     // The commands, as the toolbars, menus and keys run them.
@@ -152,6 +154,16 @@ private:
     QSize shownPictureSize() const;
     void placePictures();
     void askClearPage();
+    // The design page's editing (design_window_editing.cpp).
+    void pageShown();
+    void pageEdited();
+    void controlClicked();
+    void syncFormatToolbar();
+    void deleteSelection();
+    QString dataCaption() const;
+    void fontNameChosen(const QString& name);
+    void fontSizeChosen(const QString& size);
+    void chooseColor();
     bool closeQuestion();
     void showPreviewStatus();
     void updatePreviewButtons();
@@ -179,10 +191,12 @@ private:
     std::unique_ptr<TemplateDocument> document_;
     std::unique_ptr<PreviewPager> pager_;
     std::unique_ptr<QtTextMetrics> metrics_;
+    std::unique_ptr<PageEditor> editor_;
     QString previewXml_;  // the template the preview's pages come from
     QPoint pan_;          // the preview dragged away from its place
     QTimer* indexTimer_ = nullptr;
     bool loaded_ = false;
+    bool showingPage_ = false;  // a page shown is no change of it
 
     QmToolbar* toolbar1_ = nullptr;
     QmToolbar* toolbar2_ = nullptr;

@@ -6,6 +6,7 @@
 #include "report/designer/controls/qm_toolbar.h"
 #include "report/designer/controls/wheel_capture.h"
 #include "report/designer/dialogs/page_setup_dialog.h"
+#include "report/designer/surface/page_editor.h"
 #include "report/designer/window/design_page_view.h"
 #include "report/designer/window/preview_pager.h"
 #include "report/designer/window/preview_view.h"
@@ -46,7 +47,7 @@ void DesignWindow::mainToolbarClicked(int index, const QString& key) {
         document_->writeCurrentPage();
         const int step = key == u"PageUp" ? -1 : 1;
         if (Status shown = document_->showPage(document_->currentPageNumber() + step); !shown) showError(shown.error());
-        page_->setPage(&document_->page());
+        pageShown();
         updateScrollBars();
     } else if (key == u"PageSetup") {
         pageSetup();
@@ -62,7 +63,7 @@ void DesignWindow::mainToolbarClicked(int index, const QString& key) {
         exportReport();
     } else if (key == u"InputPT") {
         document_->openTemplateFile();
-        page_->setPage(&document_->page());
+        pageShown();
         updateScrollBars();
     } else if (key == u"SubmitRPT") {
         submit();
@@ -83,11 +84,6 @@ void DesignWindow::previewToolbarClicked(int index) {
     }
 }
 
-void DesignWindow::formatToolbarClicked(int index) {
-    // The editing commands come with the design surface; the property
-    // editor's button only shows its tick for now.
-    (void)index;
-}
 
 void DesignWindow::previewBack() {
     if (preview_->isHidden()) return;
@@ -186,7 +182,7 @@ bool DesignWindow::eventFilter(QObject* watched, QEvent* event) {
 bool DesignWindow::ownsKey(const QKeyEvent* event) const {
     if (ctrlOnly(event))
         return event->key() == Qt::Key_S || event->key() == Qt::Key_O || event->key() == Qt::Key_P || event->key() == Qt::Key_Q ||
-               event->key() == Qt::Key_E || event->key() == Qt::Key_W;
+               event->key() == Qt::Key_E || event->key() == Qt::Key_W || event->key() == Qt::Key_Z || event->key() == Qt::Key_Y;
     return false;
 }
 
@@ -197,12 +193,14 @@ bool DesignWindow::keyPressed(QKeyEvent* event, QWidget* target) {
         case Qt::Key_S: saveTemplate(); return true;
         case Qt::Key_O:
             document_->openTemplateFile();
-            page_->setPage(&document_->page());
+            pageShown();
             return true;
         case Qt::Key_P: printFromDialog(); return true;
-        case Qt::Key_Q:  // copy, paste to the right, paste below: the design surface's
-        case Qt::Key_E:
-        case Qt::Key_W: return true;
+        case Qt::Key_Q: editor_->copy(); return true;
+        case Qt::Key_E: editor_->paste(true); return true;
+        case Qt::Key_W: editor_->paste(false); return true;
+        case Qt::Key_Z: editor_->undo(); return true;
+        case Qt::Key_Y: editor_->redo(); return true;
         default: break;
         }
     }
@@ -211,15 +209,18 @@ bool DesignWindow::keyPressed(QKeyEvent* event, QWidget* target) {
         if (allowDesign) toolbar2_->setButtonChecked(QStringLiteral("26"), true);
         return true;
     case Qt::Key_Delete:
-        // Deleting the active element comes with the design surface; a text box keeps its Delete.
-        return !qobject_cast<QLineEdit*>(target) && !qobject_cast<QComboBox*>(target);
+        // A text box keeps its Delete.
+        if (qobject_cast<QLineEdit*>(target) || qobject_cast<QComboBox*>(target)) return false;
+        if (allowDesign) deleteSelection();
+        return true;
     case Qt::Key_PageUp: previewBack(); return true;
     case Qt::Key_PageDown: previewForward(); return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        if (target != page_ && target != preview_) return false;  // the control moves itself
+        // A selected element moves itself; the page and the preview scroll.
+        if (!(target == page_ && !editor_->selection()) && target != preview_) return false;
         const bool across = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
         QScrollBar* bar = across ? hScroll_ : vScroll_;
         const int step = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up ? -5 : 5;
@@ -237,13 +238,13 @@ void DesignWindow::pageSetup() {
     dialog.exec();
     if (copy.PageWidth == 0) return;
     document_->page().setup = copy;
-    page_->setPage(&document_->page());
+    pageShown();
     updateScrollBars();
 }
 
 void DesignWindow::newPage() {
     if (Status added = document_->addPage(); !added) showError(added.error());
-    page_->setPage(&document_->page());
+    pageShown();
     updateScrollBars();
 }
 
@@ -252,16 +253,18 @@ void DesignWindow::movePage(int delta) {
     if (current + delta < 1 || current + delta > document_->pageCount()) return;
     document_->writeCurrentPage();
     document_->movePage(current, delta);
+    editor_->forgetHistory();
     if (Status shown = document_->showPage(current + delta); !shown) showError(shown.error());
-    page_->setPage(&document_->page());
+    pageShown();
 }
 
 void DesignWindow::deletePage() {
     if (ask(this, services_.session->appName, QStringLiteral("该操作不可恢复，您确定要删除当前页吗？"), QMessageBox::Yes | QMessageBox::No,
             QMessageBox::No) != QMessageBox::Yes)
         return;
+    editor_->forgetHistory();
     if (Status shown = document_->deleteCurrentPage(); !shown) showError(shown.error());
-    page_->setPage(&document_->page());
+    pageShown();
     updateScrollBars();
 }
 
@@ -269,8 +272,7 @@ void DesignWindow::askClearPage() {
     if (ask(this, QStringLiteral("确认删除"), QStringLiteral("您确定要删除当前页面的格式吗？该操作将删掉所有的标签、网格和直线"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    for (auto& element : document_->page().elements.elements) element->deleted = true;
-    page_->update();
+    editor_->clearFormat();
 }
 
 void DesignWindow::previewContextMenu(const QPoint& globalPosition) {
@@ -280,8 +282,8 @@ void DesignWindow::previewContextMenu(const QPoint& globalPosition) {
 
 void DesignWindow::designContextMenu(const QPoint& globalPosition) {
     const QList<QAction*> items = designMenu_->actions();
-    items.at(2)->setEnabled(false);  // no element is active on the page itself
-    items.at(4)->setEnabled(false);  // nothing was deleted yet
+    items.at(2)->setEnabled(editor_->selection() != nullptr);
+    items.at(4)->setEnabled(editor_->canUndoDelete());
     designMenu_->popup(globalPosition);
 }
 
