@@ -6,6 +6,7 @@
 #include "report/designer/controls/qm_status_bar.h"
 #include "report/designer/controls/qm_toolbar.h"
 #include "report/designer/dialogs/print_dialog.h"
+#include "report/designer/surface/page_editor.h"
 #include "report/designer/window/design_page_view.h"
 #include "report/designer/window/preview_pager.h"
 #include "report/designer/window/preview_view.h"
