@@ -46,6 +46,7 @@ QString controlArrayName(ControlKind kind) {
 
 void PageControls::clear() {
     controls_.clear();
+    views_.clear();
     stacks_.clear();
     page_ = nullptr;
 }
@@ -80,9 +81,11 @@ Control& PageControls::add(ElementModel& model, ChildReportModel* owner, int ind
     };
     controls_.push_back({kind, index > 0 ? index : upper(kind) + 1, &model, owner});
     Control& added = controls_.back();
+    views_[&model].element = &added;
     stackOf(owner).order.push_back(&model);
     if (kind == ControlKind::ChildReport) {
         controls_.push_back({ControlKind::ContentArea, added.index, &model, owner});
+        views_[&model].contentArea = &controls_.back();
         stackOf(static_cast<ChildReportModel*>(&model));
     }
     return added;
@@ -114,9 +117,9 @@ Control* PageControls::find(const QString& arrayName, int index) {
 }
 
 Control* PageControls::controlOf(const ElementModel* model, bool contentArea) {
-    for (Control& c : controls_)
-        if (c.model == model && c.isContentArea() == contentArea) return &c;
-    return nullptr;
+    const auto it = views_.find(model);
+    if (it == views_.end()) return nullptr;
+    return contentArea ? it->second.contentArea : it->second.element;
 }
 
 Control* PageControls::contentAreaOf(const ChildReportModel* report) { return controlOf(report, true); }
@@ -127,10 +130,8 @@ QPointF PageControls::containerOrigin(const Control& control) const {
     if (control.isContentArea()) origin += QPointF(control.model->geometry.left, control.model->geometry.top);
     for (const ChildReportModel* level = control.owner; level;) {
         origin += QPointF(level->geometry.left, level->geometry.top);
-        const ChildReportModel* outer = nullptr;
-        for (const Control& c : controls_)
-            if (c.model == level && c.kind == ControlKind::ChildReport) outer = c.owner;
-        level = outer;
+        const auto it = views_.find(level);
+        level = it != views_.end() && it->second.element ? it->second.element->owner : nullptr;
     }
     return origin;
 }
@@ -142,14 +143,13 @@ QRectF PageControls::pageRect(const Control& control) const {
 
 void PageControls::appendInOrder(const Stack& stack, std::vector<const Control*>& out) const {
     for (const ElementModel* model : stack.order) {
-        const Control* control = nullptr;
-        for (const Control& c : controls_)
-            if (c.model == model && !c.isContentArea()) control = &c;
+        const auto it = views_.find(model);
+        if (it == views_.end()) continue;
+        const Control* control = it->second.element;
         if (!control || control->deleted()) continue;
         out.push_back(control);
         if (control->kind != ControlKind::ChildReport) continue;
-        for (const Control& c : controls_)
-            if (c.model == model && c.isContentArea()) out.push_back(&c);
+        if (it->second.contentArea) out.push_back(it->second.contentArea);
         if (const Stack* inner = stackOf(control->childReport())) appendInOrder(*inner, out);
     }
 }

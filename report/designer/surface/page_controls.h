@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace ky {
@@ -93,6 +94,12 @@ private:
 
     PageModel* page_ = nullptr;
     std::deque<Control> controls_;
+    // Each element's control and, for a child report, its content area's.
+    struct Views {
+        Control* element = nullptr;
+        Control* contentArea = nullptr;
+    };
+    std::unordered_map<const ElementModel*, Views> views_;
     std::vector<Stack> stacks_;
 };
 
