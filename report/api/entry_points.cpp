@@ -3,6 +3,7 @@
 
 #include "report/api/component_module.h"
 #include "report/api/system_printer_service.h"
+#include "report/api/window_events.h"
 #include "report/engine/emf/virtual_printer_service.h"
 
 #include <QFile>
@@ -57,7 +58,10 @@ KY_EXPORT HResult DllGetClassObject(const Guid* clsid, const Guid* iid, void** o
     return hresult::classNotAvailable;
 }
 
-KY_EXPORT HResult DllCanUnloadNow() { return com::moduleObjectCount() == 0 ? hresult::ok : hresult::falseResult; }
+// A window outlives its report object until its deletion runs; its code must stay loaded until then.
+KY_EXPORT HResult DllCanUnloadNow() {
+    return com::moduleObjectCount() == 0 && WindowEventRelay::alive() == 0 ? hresult::ok : hresult::falseResult;
+}
 
 KY_EXPORT HResult DllRegisterServer() {
     RegistryStore registry(RegistryStore::defaultPath());

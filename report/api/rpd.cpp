@@ -1,10 +1,14 @@
 #include "report/api/rpd.h"
 
+#include "report/api/window_events.h"
+#include "report/designer/window/design_window.h"
 #include "report/template/report_data_file.h"
 #include "report/template/xml_document.h"
 #include "report/data/json_to_record_sets.h"
 #include "report/data/record_set_bundle.h"
 #include "platform/com_error.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +21,17 @@ std::int16_t toInt16(std::int32_t value, const char* property) {
     if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
         throw ComError(QStringLiteral("%1 %2 is out of range").arg(QLatin1String(property)).arg(value), hresult::invalidArgument);
     return static_cast<std::int16_t>(value);
+}
+
+const QString kErrorTitle = QStringLiteral("错误");
+const QString kNoTemplate = QStringLiteral("没有设置报表格式，不能预览报表");
+
+bool widgetsApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// A console host has no one to click a message box away.
+void showMessage(const QString& title, const QString& text) {
+    if (widgetsApplication()) designer::showInformation(nullptr, title, text);
+    else qWarning("%s", qUtf8Printable(title + QStringLiteral(": ") + text));
 }
 
 }  // namespace
@@ -38,14 +53,27 @@ QString rewriteXmlEntities(QString xml) {
 }
 
 RPD::RPD(std::shared_ptr<ReportSession> session, std::shared_ptr<PrinterService> printers, QString componentFolder)
-    : session_(std::move(session)), printers_(std::move(printers)) {
+    : session_(std::move(session)), printers_(std::move(printers)), showMessage_(showMessage),
+      link_(std::make_shared<WindowLink>()) {
+    link_->report = this;
     session_->formatChanged = false;
     session_->tempPath = componentFolder;
     session_->recordSets.reset();
     if (session_->appPath.trimmed().isEmpty()) session_->appPath = componentFolder;
 }
 
-RPD::~RPD() { session_->recordSets.releaseAll(); }
+RPD::~RPD() {
+    link_->report = nullptr;
+    // A window may be on the call stack (a host releasing the object from its
+    // Quit handler, or from a timer while a dialog of the window is open):
+    // it disappears now and is deleted once control is back in the event loop.
+    for (const auto& window : windows_) {
+        if (!window) continue;
+        window->hide();
+        window->deleteLater();
+    }
+    session_->recordSets.releaseAll();
+}
 
 void RPD::advise(std::shared_ptr<IRPDEvents> sink) {
     if (sink) sinks_.push_back(std::move(sink));
@@ -116,6 +144,18 @@ StreamPtr RPD::SubmitRPD() {
     return PackReportData(templateStream_, bundle.value());
 }
 
+void RPD::DesignRPD(StreamPtr FileStm) {
+    if (!FileStm) return;
+    loadReportDataFile(FileStm);
+    openWindow(false);
+}
+
+void RPD::ViewRPD(StreamPtr FileStm) {
+    if (!FileStm) return;
+    loadReportDataFile(FileStm);
+    openWindow(true);
+}
+
 void RPD::loadReportDataFile(const StreamPtr& file) {
     if (!file) return;
     file->setPosition(0);
@@ -144,9 +184,8 @@ void RPD::PrintReport() { printPageList(QStringLiteral("ALL")); }
 
 int RPD::printPageList(const QString& pageList) {
     if (!templateXml()) {
-        // What the window would show in a message box; the host hears Quit.
-        qWarning("%s", qUtf8Printable(QStringLiteral("错误: 没有设置报表格式，不能预览报表")));
-        for (const auto& sink : std::vector(sinks_)) sink->Quit();
+        showMessage_(kErrorTitle, kNoTemplate);
+        raise([](IRPDEvents& sink) { sink.Quit(); });
         return 0;
     }
     if (copies_ == 0) copies_ = 1;
@@ -175,9 +214,77 @@ void RPD::OutPutReport() {
     if (Status written = writeReportFile(job(), outputFileName_, keyName_, nullptr); !written) throw ComError(written.error());
 }
 
+void RPD::DesignReport() {
+    if (!templateStream_) {
+        const std::shared_ptr<WindowLink> link = link_;
+        NewReport();
+        if (!link->report) return;  // released by a FormOpenFinished handler
+    }
+    openWindow(false);
+}
+
+void RPD::ViewReport() {
+    if (!templateStream_) {
+        showMessage_(kErrorTitle, kNoTemplate);
+        raise([](IRPDEvents& sink) { sink.Quit(); });
+        return;
+    }
+    openWindow(true);
+}
+
+void RPD::NewReport() {
+    setFormatXMLStream(makeStream());
+    openWindow(false);
+}
+
+void RPD::openWindow(bool preview) {
+    // Without a widgets application Qt would end the process at the first widget.
+    if (!widgetsApplication())
+        throw ComError(QStringLiteral("the report window needs the host to run a widgets application (QApplication)"));
+    if (!window_) {
+        auto* relay = new WindowEventRelay(link_);
+        auto* window = new designer::DesignWindow({session_, printers_, targets_, pageWait_, {}}, relay);
+        relay->setParent(window);
+        relay->setWindow(window);
+        std::erase_if(windows_, [](const auto& made) { return made.isNull(); });
+        windows_.emplace_back(window);
+        window_ = window;
+    }
+    window_->blnShowSubmitRPTbtn = allowSubmit_;
+    window_->load();
+    if (templateStream_) templateStream_->setPosition(0);
+    window_->LoadRPX(templateStream_);
+    window_->CaoZuo(preview);
+    session_->formatChanged = false;
+    raise([](IRPDEvents& sink) { sink.FormOpenFinished(); });
+}
+
+void RPD::dropWindow(designer::DesignWindow* window) {
+    if (window_ == window) window_.clear();
+    if (window) window->deleteLater();
+}
+
+designer::DesignWindow* RPD::window() const { return window_.data(); }
+
+std::int32_t RPD::hWnd() const {
+    // Window handles are 32-bit numbers on X11, where hosts ask for them.
+    return window_ ? static_cast<std::int32_t>(window_->winId()) : 0;
+}
+
+void RPD::GetRPDFile(StreamPtr& Rpd_Stream) {
+    if (!window_) throw ComError(QStringLiteral("GetRPDFile: no report window is open"));
+    auto file = window_->GetRPDFile();
+    if (!file) throw ComError(file.error());
+    Rpd_Stream = file.value();
+}
+
 bool RPD::CloseRPT() {
-    // No window can be open yet, so nothing is left to close.
-    return true;
+    // The window's own close sequence: it may ask to save and stay open; its
+    // frmClose drops it. A host may release this object from its Quit handler.
+    const std::shared_ptr<WindowLink> link = link_;
+    if (window_) window_->close();
+    QCoreApplication::processEvents();
+    return !link->report || link->report->window_.isNull();
 }
 
 }  // namespace ky

@@ -9,12 +9,21 @@
 #include "platform/com_object.h"
 #include "platform/printer_service.h"
 
+#include <QPointer>
+
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace ky {
+
+namespace designer {
+class DesignWindow;
+}
+struct WindowLink;
+class WindowEventRelay;
 
 class RPD final : public com::Object, public IRPD {
 public:
@@ -54,6 +63,7 @@ public:
     void setFormatXMLStream(StreamPtr stream) override;
     void setFormatXMLString(const QString& xml) override { SetXmlFormat(xml); }
     void setAppName(const QString& value) override { session_->appName = value; }
+    std::int32_t hWnd() const override;
 
     void AddRPDData(std::shared_ptr<IRPD_RecordSet>& rpdrs) override;
     void Ready() override;
@@ -64,12 +74,16 @@ public:
     bool CloseRPT() override;
     QString SetJsonData(const QString& strJson) override;
     StreamPtr SubmitRPD() override;
-    void DesignRPD(StreamPtr FileStm) override { loadReportDataFile(FileStm); }
-    void ViewRPD(StreamPtr FileStm) override { loadReportDataFile(FileStm); }
+    void DesignRPD(StreamPtr FileStm) override;
+    void ViewRPD(StreamPtr FileStm) override;
     void PrintRPD(StreamPtr FileStm) override;
     void OutPutRPD(StreamPtr FileStm) override;
     void PrintReport() override;
     void OutPutReport() override;
+    void DesignReport() override;
+    void ViewReport() override;
+    void NewReport() override;
+    void GetRPDFile(StreamPtr& Rpd_Stream) override;
 
     // Prints the pages of a page list ("ALL", "1-3,5") on the current printer
     // and raises PrintReport, as the window's print command does; the number
@@ -80,16 +94,37 @@ public:
     void setPrintTargets(std::shared_ptr<PrintTargets> targets) { targets_ = std::move(targets); }
     // How long file output waits for the virtual printer's page files.
     void setPageWait(PageWait wait) { pageWait_ = std::move(wait); }
+    // How the object shows its own messages (title, text): a message box when
+    // the host runs a widgets application, a warning otherwise. Tests and
+    // hosts without a person in front of them replace it.
+    using MessageFunction = std::function<void(const QString& title, const QString& text)>;
+    void setMessageFunction(MessageFunction show) { showMessage_ = std::move(show); }
 
     // For the component's own parts and tests.
     const StreamPtr& templateStream() const { return templateStream_; }
     const pugi::xml_document* templateDom() const { return templateDom_.get(); }
     std::int32_t copies() const { return copies_; }
     const QString& pbString() const { return pbString_; }
+    // The open window, or nothing.
+    designer::DesignWindow* window() const;
 
 private:
+    friend class WindowEventRelay;
+
     // Splits a report data file into record sets and template; throws ComError.
     void loadReportDataFile(const StreamPtr& file);
+    // Creates the window or reuses the open one, loads the template into it
+    // in the mode asked for, and raises FormOpenFinished.
+    void openWindow(bool preview);
+    // The window closed: it is no longer this object's and goes once its
+    // events have run.
+    void dropWindow(designer::DesignWindow* window);
+    // Raises an event on every sink; the object may be released by a handler,
+    // so nothing of it is touched after the first call.
+    template <class Raise>
+    void raise(const Raise& event) {
+        for (const auto& sink : std::vector(sinks_)) event(*sink);
+    }
     ReportJob job();
     // The template as XML text, or nothing when no template is held.
     std::optional<QString> templateXml() const;
@@ -108,6 +143,12 @@ private:
     std::shared_ptr<PrintTargets> targets_;
     PageWait pageWait_;
     ReportEngine engine_;
+    MessageFunction showMessage_;
+    // MyfrmDesign, and every window made and not yet gone (a closed one waits
+    // for its deletion), so that they outlive this object only hidden.
+    QPointer<designer::DesignWindow> window_;
+    std::vector<QPointer<designer::DesignWindow>> windows_;
+    std::shared_ptr<WindowLink> link_;
 };
 
 // The scripting language's Trim: spaces only.

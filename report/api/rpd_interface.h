@@ -50,7 +50,10 @@ public:
 // carry the property's name.
 class IRPD {
 public:
-    static constexpr Guid iid{0x5C0D9A11, 0x3E2B, 0x4F61, {0x9A, 0x4E, 0x21, 0x7B, 0x0C, 0x51, 0x6E, 0x11}};
+    // A new identity whenever members are added: a host asking an older
+    // registered library for this interface is refused instead of calling
+    // past the end of its table.
+    static constexpr Guid iid{0x5C0D9A11, 0x3E2B, 0x4F61, {0x9A, 0x4E, 0x21, 0x7B, 0x0C, 0x51, 0x6E, 0x14}};
     virtual ~IRPD() = default;
 
     // Events go to every advised sink, in the order they were advised.
@@ -81,6 +84,8 @@ public:
     virtual void setFormatXMLStream(StreamPtr stream) = 0;
     virtual void setFormatXMLString(const QString& xml) = 0;
     virtual void setAppName(const QString& value) = 0;
+    // The open window's handle, 0 when none is open.
+    virtual std::int32_t hWnd() const = 0;
 
     virtual void AddRPDData(std::shared_ptr<IRPD_RecordSet>& rpdrs) = 0;
     virtual void Ready() = 0;
@@ -88,6 +93,8 @@ public:
                               const QString& strDescription, const QString& strLinkFriendKey,
                               const QString& strLinkParentKey, const QString& strLinkChildKey) = 0;
     virtual bool SetXmlFormat(const QString& strXml) = 0;
+    // Closes the window as its own close command does (it may ask to save and
+    // stay open), lets pending events run once; true when no window remains.
     virtual bool CloseRPT() = 0;
     // Adds the record sets of JSON report data and rebuilds the main field
     // lists; returns the reader's or converter's message, empty on success.
@@ -98,7 +105,7 @@ public:
     // Each takes a report data file: its record sets replace the report's
     // and its template becomes the template (nothing given: nothing done).
     // Design and preview then open the window, printing prints and output
-    // writes the file; those steps need the window and the engine.
+    // writes the file.
     virtual void DesignRPD(StreamPtr FileStm) = 0;
     virtual void ViewRPD(StreamPtr FileStm) = 0;
     virtual void PrintRPD(StreamPtr FileStm) = 0;
@@ -107,6 +114,18 @@ public:
     virtual void PrintReport() = 0;
     // Writes them to OutPutFileName (.rpd, .emf, .mht or .doc).
     virtual void OutPutReport() = 0;
+
+    // The mode methods open the window (one per object, reused while open)
+    // and return at once; the host's event loop runs it. The window needs a
+    // widgets application. FormOpenFinished follows each opening.
+    // Design mode on the current template; without one, NewReport first.
+    virtual void DesignReport() = 0;
+    // Preview of the current template; without one, a message and Quit.
+    virtual void ViewReport() = 0;
+    // Design mode on a new, empty template.
+    virtual void NewReport() = 0;
+    // The open window's report data file (template and record sets).
+    virtual void GetRPDFile(StreamPtr& Rpd_Stream) = 0;
 };
 
 class IStaticClass {

@@ -240,6 +240,24 @@ TEST_F(RpdTest, SinksCanBeAdvisedAndUnadvised) {
     SUCCEED();
 }
 
+// A console host (no widgets application): opening the window is an error,
+// not the end of the process; the missing-template message still ends in Quit.
+TEST_F(RpdTest, TheWindowNeedsAWidgetsApplication) {
+    auto rpd = makeRpd();
+    auto sink = std::make_shared<RecordingSink>();
+    rpd->advise(sink);
+    rpd->ViewReport();
+    EXPECT_EQ(sink->quits, 1);
+    ASSERT_TRUE(rpd->SetXmlFormat(QStringLiteral("<Report/>")));
+    EXPECT_THROW(rpd->ViewReport(), ComError);
+    EXPECT_THROW(rpd->DesignReport(), ComError);
+    EXPECT_THROW(rpd->NewReport(), ComError);
+    EXPECT_EQ(rpd->hWnd(), 0);
+    EXPECT_TRUE(rpd->CloseRPT());
+    StreamPtr file;
+    EXPECT_THROW(rpd->GetRPDFile(file), ComError);
+}
+
 }  // namespace
 }  // namespace ky
 
@@ -258,7 +276,9 @@ TEST_F(RpdTest, SubmittedReportDataFilesOpenAgainWithTheirRecordSetsAndTemplate)
     EXPECT_EQ(file->position(), 0);
 
     auto other = makeRpd();  // a new object starts with one empty slot and no template
-    other->ViewRPD(file);
+    // Without a widgets application the window cannot open; what was loaded
+    // before that step stays loaded.
+    EXPECT_THROW(other->ViewRPD(file), ComError);
     ASSERT_EQ(session->recordSets.size(), 1);
     const auto& wrapper = session->recordSets.slots()[0];
     ASSERT_TRUE(wrapper && wrapper->recordSet());
