@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 ky::Value(ky::OleDate{-1e7}), ky::Value(text)};
     for (const ky::Value& v : values) {
         const QString shown = ky::formatWithPattern(v, pattern);
-        // Output grows with the pattern and the value's digits, never beyond.
-        ky::fuzz::check(shown.size() <= 8 * (pattern.size() + text.size()) + 2000, "a formatted text out of proportion");
+        // Output grows with the pattern and the value's digits, never beyond: a
+        // pattern letter gives at most a whole date and time ("c", about 20
+        // characters), a text placeholder the text.
+        ky::fuzz::check(shown.size() <= 32 * pattern.size() + 8 * text.size() + 2000, "a formatted text out of proportion");
     }
     ky::FormatOptions options;
     options.Format = 5;
