@@ -27,6 +27,12 @@ struct Command {
     // Commands that measure fonts or read pictures need a GUI application
     // (the offscreen platform when there is no display).
     bool gui = false;
+    // Commands that open the report window run here instead of `run`: they
+    // check their arguments and files first and only then start their widgets
+    // application, on the display there is (no platform is chosen for them),
+    // so that a mistake is told even where no window can open.
+    std::function<int(const QStringList& args, const Output& io, const std::function<void()>& startApplication)>
+        runWindow;
 };
 
 // A command's help line from its usage message: "usage: kyreport X ARGS"
@@ -44,5 +50,6 @@ std::vector<Command> expressionCommands();
 std::vector<Command> dumpCommands();
 std::vector<Command> virtualPrinterCommands();
 std::vector<Command> outputCommands();
+std::vector<Command> windowCommands();
 
 }  // namespace ky::cli

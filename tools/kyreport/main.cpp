@@ -5,6 +5,7 @@
 #include "platform/qt_warnings.h"
 #include "report/engine/qt/project_fonts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ std::vector<Command> allCommands() {
     for (auto& c : dumpCommands()) commands.push_back(std::move(c));
     for (auto& c : virtualPrinterCommands()) commands.push_back(std::move(c));
     for (auto& c : outputCommands()) commands.push_back(std::move(c));
+    for (auto& c : windowCommands()) commands.push_back(std::move(c));
     return commands;
 }
 
@@ -49,30 +51,52 @@ const Command* commandNamed(const std::vector<Command>& commands, int argc, char
     return nullptr;
 }
 
+// Without a session (a script, a service) Qt warns about its runtime folder: give it a private one.
+void ensureRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    const QByteArray folder = QDir::tempPath().toLocal8Bit() + "/kyreport-runtime-" + QByteArray::number(getuid());
+    if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST) qputenv("XDG_RUNTIME_DIR", folder);
+}
+
 std::unique_ptr<QCoreApplication> applicationFor(const Command* command, int& argc, char** argv) {
     if (!command || !command->gui) return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without a session (a script, a service) Qt warns about its runtime folder: give it a private one.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray folder = QDir::tempPath().toLocal8Bit() + "/kyreport-runtime-" + QByteArray::number(getuid());
-        if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST) qputenv("XDG_RUNTIME_DIR", folder);
-    }
+    ensureRuntimeFolder();
     // Fonts are looked up from here on: the Chinese faces of templates map to Noto CJK.
     ky::useProjectFonts();
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// A window command: its arguments as the command line has them, and its
+// application once it asks for one. Qt says in its own words when no display
+// can be reached (and ends the program), so its warnings are hidden only
+// after that.
+int runWindowCommand(const Command& command, int& argc, char** argv, const Output& io) {
+    QStringList args;
+    for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QApplication> app;
+    const auto start = [&] {
+        ensureRuntimeFolder();
+        ky::useProjectFonts();
+        app = std::make_unique<QApplication>(argc, argv);
+        ky::hideQtWarningsUnlessDebugging();
+    };
+    return command.runWindow(args, io, start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto commands = allCommands();
+    const Command* command = commandNamed(commands, argc, argv);
+    const Output io;
+    if (command && command->runWindow) return runWindowCommand(*command, argc, argv, io);
     // Every command says in its own words what went wrong.
     ky::hideQtWarningsUnlessDebugging();
-    const auto commands = allCommands();
-    const auto app = applicationFor(commandNamed(commands, argc, argv), argc, argv);
+    const auto app = applicationFor(command, argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    const Output io;
     if (args.isEmpty() || args.front() == QStringLiteral("--help") || args.front() == QStringLiteral("-h") ||
         args.front() == QStringLiteral("help")) {
         printHelp(commands, io);

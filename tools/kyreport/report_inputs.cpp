@@ -34,13 +34,18 @@ Result<QString> readText(const QString& path) {
 
 namespace {
 
+// The designer would open anything as a new report; a command says what is wrong.
+Status probeTemplate(const QString& path, const StreamPtr& bytes) {
+    pugi::xml_document probe;
+    if (!loadXmlBytes(probe, bytes->bytes()) || !probe.child("Report"))
+        return fail(QStringLiteral("%1 is not a report template").arg(path));
+    return {};
+}
+
 Result<QString> templateXmlOf(const QString& path, ReportSession& session) {
     auto bytes = templateOf(path);
     if (!bytes) return fail(bytes.error());
-    pugi::xml_document probe;
-    // The designer would open anything as a new report; a command says what is wrong.
-    if (!loadXmlBytes(probe, bytes.value()->bytes()) || !probe.child("Report"))
-        return fail(QStringLiteral("%1 is not a report template").arg(path));
+    if (Status probed = probeTemplate(path, bytes.value()); !probed) return fail(probed.error());
     TemplateDocument document(session);
     if (Status loaded = document.loadRPX(bytes.value()); !loaded) return fail(loaded.error());
     return saveXmlText(document.document());
@@ -55,6 +60,15 @@ Status loadRpdData(const QString& path, ReportSession& session) {
 }
 
 }  // namespace
+
+Status checkTemplate(const QString& path, const StreamPtr& bytes) {
+    if (Status probed = probeTemplate(path, bytes); !probed) return probed;
+    ReportSession session;
+    TemplateDocument document(session);
+    Status loaded = document.loadRPX(bytes);
+    bytes->setPosition(0);
+    return loaded;
+}
 
 std::shared_ptr<PrinterService> hostPrinters() { return withVirtualPrinter(std::make_shared<SystemPrinterService>()); }
 

@@ -18,6 +18,10 @@ namespace ky::cli {
 // The template bytes of an .rpx file, or the Format part of an .rpd file.
 Result<StreamPtr> templateOf(const QString& path);
 
+// Whether the template bytes read from `path` load as the designer loads
+// them; the position is left at 0.
+Status checkTemplate(const QString& path, const StreamPtr& bytes);
+
 // The text of a file, or of standard input for "-".
 Result<QString> readText(const QString& path);
 
