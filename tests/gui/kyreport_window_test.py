@@ -6,6 +6,7 @@
 # program prints (saved, submitted) and writes is checked as a script would.
 # Run inside gui_session.sh; every wait and every process is bounded.
 # usage: kyreport_window_test.py KYREPORT EXAMPLES {view|design|new}
+import base64
 import os
 import re
 import shutil
@@ -322,6 +323,47 @@ def design(folder):
         if os.stat(template).st_mtime == 0:
             fail("Yes printed saved but did not write the template")
         print("closing after a change: Yes saved, then closed")
+    finally:
+        run.stop()
+
+    design_report_data_file(folder, env)
+
+
+def report_data_parts(path):
+    """The Format and Data parts of a report data file, decoded."""
+    text = open(path, "rb").read().decode("utf-8")
+    parts = {}
+    for part in ("Format", "Data"):
+        match = re.search(r"<%s[^>]*>([^<]*)</%s>" % (part, part), text)
+        parts[part] = base64.b64decode(match.group(1)) if match else None
+    return parts
+
+
+def design_report_data_file(folder, env):
+    """design --rpd: the file's template in the window; saving rewrites the file, its data kept."""
+    made = subprocess.run([KYREPORT, "render", TEMPLATE, "--data", DATA, "--out", os.path.join(folder, "report.rpd")],
+                          env=env, timeout=120, capture_output=True, text=True)
+    if made.returncode != 0:
+        fail("render to .rpd: %s" % made.stderr)
+    rpd = made.stdout.strip()  # the report object names it with the (empty) key: report_.rpd
+    before = report_data_parts(rpd)
+    if not before["Format"] or not before["Data"]:
+        fail("the rendered report data file lacks a part")
+    run = Kyreport(["design", "--rpd", rpd], env)
+    try:
+        frame = run.window(os.path.splitext(os.path.basename(rpd))[0] + " (设计报表)-KyReport")
+        ctrl(0x73)  # Ctrl+S
+        run.said("saved " + rpd)
+        after = report_data_parts(rpd)
+        if after["Data"] != before["Data"]:
+            fail("saving the design changed the report data file's data")
+        if not after["Format"] or b"<Report>" not in after["Format"]:
+            fail("the saved report data file has no template")
+        print("design --rpd saved the template into the report data file, its data kept")
+        click(button(frame, "退出"))
+        code = run.ended()
+        if code != 0:
+            fail("kyreport design --rpd ended with %d: %s" % (code, run.errors[-5:]))
     finally:
         run.stop()
 
