@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -98,26 +97,27 @@ int openWindows() {
     return count;
 }
 
-// Answers the next message box with `button` once it is up; gives up after a
-// few seconds, so a box that never comes fails the test instead of hanging it.
-void answerNextQuestion(QMessageBox::StandardButton button, QString* text = nullptr) {
-    auto* poll = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->button(button)) {
-            if (text) *text = box->windowTitle() + u'|' + box->text();
+// Answers the next message box with `button` once it is up, while it lives;
+// a box that never comes fails the test's checks instead of hanging it.
+class QuestionAnswer {
+public:
+    explicit QuestionAnswer(QMessageBox::StandardButton button) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->button(button)) return;
+            poll_.stop();
+            asked_ = box->windowTitle() + u'|' + box->text();
             box->button(button)->click();
-        } else if (clock->elapsed() < 10000) {
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        delete clock;
-    });
-    poll->start(20);
-}
+        });
+        poll_.start(20);
+    }
+    // "TITLE|TEXT" of the box answered, empty while none was.
+    const QString& asked() const { return asked_; }
+
+private:
+    QTimer poll_;
+    QString asked_;
+};
 
 class RpdWindowTest : public ::testing::Test {
 protected:
@@ -274,15 +274,17 @@ TEST_F(RpdWindowTest, CloseRptAsksAboutAChangedFormatAndCancelKeepsTheWindow) {
     report->DesignReport();
     ASSERT_NE(report->window(), nullptr);
     session->formatChanged = true;
-    QString asked;
-    answerNextQuestion(QMessageBox::Cancel, &asked);
-    EXPECT_FALSE(report->CloseRPT());
-    EXPECT_EQ(asked, QStringLiteral("保存|是否保存报告格式更改？"));
+    {
+        const QuestionAnswer cancel(QMessageBox::Cancel);
+        EXPECT_FALSE(report->CloseRPT());
+        EXPECT_EQ(cancel.asked(), QStringLiteral("保存|是否保存报告格式更改？"));
+    }
     EXPECT_NE(report->window(), nullptr);
     EXPECT_EQ(sink->quits, 0);
 
-    answerNextQuestion(QMessageBox::No);
+    const QuestionAnswer no(QMessageBox::No);
     EXPECT_TRUE(report->CloseRPT());
+    EXPECT_FALSE(no.asked().isEmpty());
     EXPECT_EQ(sink->quits, 1);
     EXPECT_EQ(sink->saves, 0);
 }
@@ -291,15 +293,18 @@ TEST_F(RpdWindowTest, AHostRefusingTheSaveOnClosingKeepsTheWindowOpen) {
     report->DesignReport();
     session->formatChanged = true;
     sink->refuseSaves = true;
-    answerNextQuestion(QMessageBox::Yes);
-    EXPECT_FALSE(report->CloseRPT());
+    {
+        const QuestionAnswer yes(QMessageBox::Yes);
+        EXPECT_FALSE(report->CloseRPT());
+        EXPECT_FALSE(yes.asked().isEmpty());
+    }
     EXPECT_EQ(sink->saves, 1);
     EXPECT_NE(report->window(), nullptr);
     EXPECT_EQ(sink->quits, 0);
 
     sink->refuseSaves = false;
     session->formatChanged = true;
-    answerNextQuestion(QMessageBox::Yes);
+    const QuestionAnswer yes(QMessageBox::Yes);
     EXPECT_TRUE(report->CloseRPT());
     EXPECT_EQ(sink->saves, 2);
     EXPECT_EQ(sink->quits, 1);
