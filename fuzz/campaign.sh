@@ -57,7 +57,8 @@ for target in "${targets[@]}"; do
   done
   seconds=$((SECONDS - started))
 
-  "$bin/$target" -merge=1 "${limits[@]}" "$corpus" "$work" > "$logs/merge.log" 2>&1 ||
+  # A crashing input met again while merging is kept with the findings, not in the current folder.
+  "$bin/$target" -merge=1 "${limits[@]}" -artifact_prefix="$findings/" "$corpus" "$work" > "$logs/merge.log" 2>&1 ||
     echo "$target: merging into $corpus failed (see $logs/merge.log)" >&2
   last=$(ls -t "$logs"/[0-9]*.log | head -n 1)
   cov=$(last_number 'cov' "$last")

@@ -86,12 +86,20 @@ void QmToolbar::AddButton(const QString& key, const QString& caption, int image,
         button->setFocusPolicy(Qt::NoFocus);
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, id] { clicked(id); });
-        toolbar_->addWidget(button);
+        entry.action = toolbar_->addWidget(button);
         entry.widget = button;
     }
     buttons_.push_back(std::move(entry));
     showImage(buttons_.back());
     applyAccessibleName(buttons_.back());
+}
+
+void QmToolbar::embed(int id, QWidget* widget) {
+    if (id < 1 || id > ButtonCount() || !toolbar_) return;
+    Entry& entry = buttons_[static_cast<std::size_t>(id - 1)];
+    if (!entry.action) return;
+    toolbar_->insertWidget(entry.action, widget);
+    entry.action->setVisible(false);
 }
 
 int QmToolbar::ToolbarHeight() const { return toolbar_ ? toolbar_->sizeHint().height() : 0; }

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class QAction;
 class QToolBar;
 class QToolButton;
 
@@ -45,6 +46,11 @@ public:
     // Appends a button; its id is the number of buttons before it plus one.
     void AddButton(const QString& key, const QString& caption, int image, const QString& tip, int style,
                    bool autoSize = true, const QVariant& itemData = {});
+
+    // Puts a widget of the window (a list, a text box) in the place of a
+    // placeholder button, which keeps its number but is not shown: the
+    // widget is then a control of the toolbar in its own right.
+    void embed(int id, QWidget* widget);
 
     int ToolbarHeight() const;
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
@@ -98,6 +104,7 @@ private:
         bool autoSize = true;
         QVariant itemData;
         QToolButton* widget = nullptr;  // null for a separator
+        QAction* action = nullptr;      // the button's place in the toolbar
         bool pressed = false;
     };
 

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -211,22 +212,36 @@ void DesignWindow::buildLists() {
 
 namespace {
 
-// A widget laid over a toolbar placeholder, after a caption of its own.
-template <class Widget>
-Widget* overlay(QToolButton* placeholder, const QString& name, int x, int width) {
-    auto* widget = new Widget(placeholder);
-    widget->setAccessibleName(name);
-    widget->setGeometry(x, 1, width, placeholder->height() - 2);
-    return widget;
-}
+// Labelled controls standing in a toolbar: a caption before each, both
+// reachable by screen readers and test tools.
+class LabelledControls {
+public:
+    explicit LabelledControls(QWidget* parent) : holder_(new QWidget(parent)), layout_(new QHBoxLayout(holder_)) {
+        layout_->setContentsMargins(4, 0, 4, 0);
+        layout_->setSpacing(4);
+        // As wide as its controls: a toolbar gives an expanding widget all its room.
+        holder_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    template <class Widget>
+    Widget* add(const QString& caption, int width) {
+        auto* widget = new Widget(holder_);
+        widget->setAccessibleName(caption);
+        widget->setFixedWidth(width);
+        widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
+        if (!caption.isEmpty()) {
+            auto* label = new QLabel(caption, holder_);
+            label->setBuddy(widget);
+            layout_->addWidget(label);
+        }
+        layout_->addWidget(widget);
+        return widget;
+    }
+    QWidget* holder() const { return holder_; }
 
-// Lays captions and their widgets side by side over a placeholder button:
-// the caption texts are drawn by a label each, the widgets after them.
-QLabel* captionOver(QToolButton* placeholder, const QString& text, int x) {
-    auto* label = new QLabel(text, placeholder);
-    label->setGeometry(x, 0, label->sizeHint().width(), placeholder->height());
-    return label;
-}
+private:
+    QWidget* holder_;
+    QHBoxLayout* layout_;
+};
 
 }  // namespace
 
@@ -311,18 +326,12 @@ void DesignWindow::buildToolbars() {
     connect(toolbar2_, &QmToolbar::ButtonDropDown, this, [this](int index, const QString&, int x, int y) {
         if (index == 10) drawMenu_->popup(mapToGlobal(QPoint(x, y)));
     });
-    if (QToolButton* fonts = toolbar2_->buttonWidget(1)) {
-        // The placeholder's own caption is drawn by the labels over it.
-        fonts->setText(QString());
-        fonts->setFixedWidth(330);
-        int x = 4;
-        x += captionOver(fonts, QStringLiteral("字体"), x)->width() + 4;
-        fontNames_ = overlay<QComboBox>(fonts, QStringLiteral("字体"), x, 150);
-        x += 150 + 8;
-        x += captionOver(fonts, QStringLiteral("字号"), x)->width() + 4;
-        fontSizes_ = overlay<QComboBox>(fonts, QStringLiteral("字号"), x, 56);
-        x += 56 + 6;
-        colorButton_ = overlay<QToolButton>(fonts, QStringLiteral("颜色"), x, 28);
+    {
+        LabelledControls fonts(toolbar2_);
+        fontNames_ = fonts.add<QComboBox>(QStringLiteral("字体"), 150);
+        fontSizes_ = fonts.add<QComboBox>(QStringLiteral("字号"), 56);
+        colorButton_ = fonts.add<QToolButton>(QString(), 28);
+        colorButton_->setAccessibleName(QStringLiteral("颜色"));
         colorButton_->setToolTip(QStringLiteral("修改所选内容的前景色"));
         colorButton_->setText(QStringLiteral("A"));
         colorButton_->setObjectName(QStringLiteral("CmdColor"));
@@ -330,10 +339,12 @@ void DesignWindow::buildToolbars() {
         fontSizes_->setObjectName(QStringLiteral("comFontSize"));
         fontSizes_->setEditable(true);
         fontSizes_->setInsertPolicy(QComboBox::NoInsert);
+        fontSizes_->lineEdit()->setAccessibleName(QStringLiteral("字号"));
         connect(fontNames_, &QComboBox::textActivated, this, &DesignWindow::fontNameChosen);
         connect(fontSizes_, &QComboBox::textActivated, this, &DesignWindow::fontSizeChosen);
         connect(fontSizes_->lineEdit(), &QLineEdit::editingFinished, this, [this] { fontSizeChosen(fontSizes_->currentText()); });
         connect(colorButton_, &QToolButton::clicked, this, &DesignWindow::chooseColor);
+        toolbar2_->embed(1, fonts.holder());
     }
 
     // Preview toolbar: the zoom list and the page box sit over buttons 4 and 8.
@@ -354,24 +365,21 @@ void DesignWindow::buildToolbars() {
     for (const Button& b : previewButtons)
         toolbar3_->AddButton(QString::fromLatin1(b.key), QString::fromUtf16(b.caption), b.image, QString::fromUtf16(b.tip), b.style);
     connect(toolbar3_, &QmToolbar::ButtonClick, this, [this](int index, const QString&) { previewToolbarClicked(index); });
-    if (QToolButton* zoomHolder = toolbar3_->buttonWidget(4)) {
-        zoomHolder->setText(QString());
-        zoomHolder->setFixedWidth(150);
-        const int x = captionOver(zoomHolder, QStringLiteral("显示比例"), 4)->width() + 8;
-        zoomList_ = overlay<QComboBox>(zoomHolder, QStringLiteral("显示比例"), x, 142 - x);
+    {
+        LabelledControls zoom(toolbar3_);
+        zoomList_ = zoom.add<QComboBox>(QStringLiteral("显示比例"), 80);
         zoomList_->setObjectName(QStringLiteral("Com_ViewPercent"));
         zoomList_->setEditable(true);
         zoomList_->setInsertPolicy(QComboBox::NoInsert);
+        zoomList_->lineEdit()->setAccessibleName(QStringLiteral("显示比例"));
         connect(zoomList_, &QComboBox::textActivated, this, &DesignWindow::chooseZoom);
-    }
-    if (QToolButton* pageHolder = toolbar3_->buttonWidget(8)) {
-        pageHolder->setText(QString());
-        pageHolder->setFixedWidth(110);
-        const int x = captionOver(pageHolder, QStringLiteral("页码"), 4)->width() + 8;
-        pageBox_ = overlay<QLineEdit>(pageHolder, QStringLiteral("页码"), x, 102 - x);
+        toolbar3_->embed(4, zoom.holder());
+        LabelledControls page(toolbar3_);
+        pageBox_ = page.add<QLineEdit>(QStringLiteral("页码"), 56);
         pageBox_->setObjectName(QStringLiteral("txtPageIndex"));
         pageBox_->installEventFilter(this);
         connect(pageBox_, &QLineEdit::returnPressed, this, &DesignWindow::pageBoxLeft);
+        toolbar3_->embed(8, page.holder());
     }
     buildLists();
     for (QmToolbar* toolbar : {toolbar1_, toolbar2_, toolbar3_}) toolbar->setFixedHeight(toolbar->ToolbarHeight());
@@ -476,6 +484,7 @@ void DesignWindow::CaoZuo(bool preview) {
         preview_->show();
         preview_->raise();
         preview_->setFocus();
+        tick();
         return;
     }
     setWindowTitle(name + QStringLiteral(" (设计报表)-") + app);
