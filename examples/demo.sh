@@ -69,3 +69,14 @@ echo "== kyreport unregister; kyreport classes"
 "$bin/kyreport" unregister
 "$bin/kyreport" classes
 echo "(no classes left)"
+echo
+
+echo "== kyreport view: the preview window"
+view=("$bin/kyreport" view "$root/templates/blood_routine.rpx" --data "$root/data/blood_routine.json")
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "   the preview of the blood routine report opens; close the window to end the demo"
+  "${view[@]}"
+else
+  echo "   no display here; on a desktop this opens the preview of the blood routine report:"
+  echo "   ${view[*]}"
+fi
