@@ -42,6 +42,8 @@ struct ReportSession {
     bool formatChanged = false;
     // The page setup dialog's "打印空表格": print the form without data.
     bool printEmptyForm = false;
+    // The field list's "拖放时增加名称标签": a dropped field gets a caption label.
+    bool addCaptionOnDrop = false;
     ServerPrintSelection serverPrint;
     PrintSettings print;
 };

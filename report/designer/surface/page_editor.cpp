@@ -57,10 +57,85 @@ void PageEditor::notify() {
 }
 
 void PageEditor::record() {
+    lastChange_.clear();
+    lastChanged_ = nullptr;
     if (page_) history_.record(pageNumber_, snapshotOf(controls_));
 }
 
+void PageEditor::change(const QString& what, const std::function<void(ElementModel&)>& apply) {
+    if (!selection_) return;
+    ElementModel* model = selection_->model;
+    if (what != lastChange_ || model != lastChanged_) {
+        record();
+        lastChange_ = what;
+        lastChanged_ = model;
+    }
+    apply(*model);
+    fontChanged(model);
+    notify();
+}
+
+void PageEditor::changeAll(const std::function<void(ElementModel&)>& apply) {
+    if (!page_) return;
+    record();
+    for (const Control& c : controls_.controls()) {
+        if (c.isContentArea()) continue;
+        apply(*c.model);
+        fontChanged(c.model);
+    }
+    notify();
+}
+
+std::vector<Control*> PageEditor::dropFields(const std::vector<DroppedField>& fields, ChildReportModel* owner, QPointF at,
+                                             int dataSourceId, bool captions) {
+    std::vector<Control*> added;
+    if (!page_ || fields.empty()) return added;
+    record();
+    const bool onPage = owner == nullptr;
+    const double width = onPage ? 1000 : 500;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DroppedField& field = fields[i];
+        const double top = at.y() + static_cast<double>(i) * 350;
+        std::unique_ptr<ElementModel> element;
+        if (field.type == 128 || field.type == 204 || field.type == 205) {
+            auto image = std::make_unique<ImageModel>(ImageModel::newElement());
+            image->DataField = field.name;
+            image->DataSourceID = dataSourceId;
+            image->geometry = {at.x(), top, 1000, 1000};
+            element = std::move(image);
+        } else if (field.type == 11) {
+            auto check = std::make_unique<CheckBoxModel>(CheckBoxModel::newElement());
+            check->DataField = field.name;
+            check->DataSourceID = dataSourceId;
+            check->Caption = field.name;
+            check->geometry = {at.x(), top, width, 270};
+            check->relayout();
+            element = std::move(check);
+        } else {
+            auto box = std::make_unique<TextBoxModel>(TextBoxModel::newElement());
+            box->DataField = field.name;
+            box->DataSourceID = dataSourceId;
+            box->FontSize = defaultFontSize_;
+            box->geometry = {at.x(), top, width, 270};
+            element = std::move(box);
+            if (onPage && captions) {
+                auto label = std::make_unique<LabelModel>(LabelModel::newElement());
+                label->Caption = field.name;
+                label->FontSize = defaultFontSize_;
+                label->geometry = {at.x() > 1400 ? at.x() - 1400 : 0, top, 1200, 270};
+                added.push_back(add(std::move(label), owner));
+            }
+        }
+        element->resized();
+        added.push_back(add(std::move(element), owner));
+    }
+    selection_ = added.back();
+    notify();
+    return added;
+}
+
 void PageEditor::select(Control* control) {
+    if (control != selection_) lastChange_.clear();  // typing elsewhere is another step
     selection_ = control;
     notify();
 }

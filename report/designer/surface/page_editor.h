@@ -71,6 +71,23 @@ public:
     // The caption of a label or check box, the field of a text box: one step.
     void setText(Control& control, const QString& text);
 
+    // A property change of the selection made in the property editor:
+    // `what` names the property; changes of the same property of the same
+    // element in a row (typing) are one undo step.
+    void change(const QString& what, const std::function<void(ElementModel&)>& apply);
+    // A change of every element of the page at once (default font sizes...): one step.
+    void changeAll(const std::function<void(ElementModel&)>& apply);
+
+    // Fields dropped from the field list at `at` in a container: each a
+    // text box, check box or picture by its type, one under the other; the
+    // new elements, the last selected. One undo step.
+    struct DroppedField {
+        QString name;
+        int type = 0;  // the field's type code
+    };
+    std::vector<Control*> dropFields(const std::vector<DroppedField>& fields, ChildReportModel* owner, QPointF at, int dataSourceId,
+                                     bool captions);
+
     // Formatting of the selected label, text box or check box; false when
     // the selection is none of them.
     bool setBold(bool on);
@@ -136,6 +153,8 @@ private:
     bool dragging_ = false;
     bool dragMoved_ = false;
     PageSnapshot dragStart_;
+    QString lastChange_;                 // the property changed last, for typing as one step
+    const ElementModel* lastChanged_ = nullptr;
 
     // Arrangement: the pressed buttons and what they recorded.
     std::vector<int> pressed_;

@@ -8,7 +8,9 @@
 #include "report/template/elements/text_box_model.h"
 #include "report/template/page_model.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -35,6 +37,7 @@ DesignPageView::DesignPageView(PageEditor& editor, QWidget* parent) : QWidget(pa
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setAccessibleName(QStringLiteral("设计页面"));
 }
 
@@ -281,6 +284,38 @@ bool DesignPageView::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) finishInPlace(true);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DesignPageView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void DesignPageView::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void DesignPageView::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasText()) return;
+    event->acceptProposedAction();
+    dropFieldNames(event->mimeData()->text(), twipsAt(event->position()));
+}
+
+void DesignPageView::dropFieldNames(const QString& text, QPointF pagePoint) {
+    QStringList names;
+    for (QString name : text.split(u'\r', Qt::SkipEmptyParts)) {
+        name.remove(u'\n');
+        if (!name.isEmpty()) names << name;
+    }
+    if (names.isEmpty()) return;
+    // Into the content area under the point, or onto the page.
+    const PageControls& controls = editor_.controls();
+    const Control* hit = controls.hitTest(pagePoint);
+    while (hit && !hit->isContentArea() && hit->owner) hit = const_cast<PageControls&>(controls).contentAreaOf(hit->owner);
+    if (hit && hit->isContentArea())
+        Q_EMIT fieldsDropped(names, pagePoint - controls.pageRect(*hit).topLeft(), hit->childReport());
+    else
+        Q_EMIT fieldsDropped(names, pagePoint, nullptr);
+    setFocus();
 }
 
 void DesignPageView::AutoFitGrid() {

@@ -42,6 +42,8 @@ public:
 
     // Fits the selected label or text box into the cell of ruled lines around it.
     void AutoFitGrid();
+    // Drops field names (as the field list drags them) at a page point.
+    void dropFieldNames(const QString& text, QPointF pagePoint);
     // Starts editing the selected label's caption or text box's field in place.
     void editInPlace();
     QLineEdit* inPlaceEditor() const { return inPlace_; }
@@ -53,6 +55,9 @@ Q_SIGNALS:
     // An element or the page was clicked with the left button (the window
     // applies pending arrangement commands and refreshes its toolbars).
     void controlClicked();
+    // Field names from the field list were dropped at `at` (twips) in the
+    // content area of `owner`, or on the page when it is null.
+    void fieldsDropped(const QStringList& names, QPointF at, ky::ChildReportModel* owner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +67,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     enum class Drag { None, Body, Handle, Band };

@@ -8,6 +8,7 @@
 #include "report/designer/dialogs/input_box.h"
 #include "report/designer/surface/page_editor.h"
 #include "report/designer/window/design_page_view.h"
+#include "report/template/elements/child_report_model.h"
 #include "report/designer/window/preview_pager.h"
 #include "report/designer/window/preview_view.h"
 #include "report/engine/qt/picture_surface.h"
@@ -144,6 +145,7 @@ DesignWindow::DesignWindow(WindowServices services, DesignWindowEvents* events, 
     page_->setObjectName(QStringLiteral("Pic_Page"));
     editor_->setChanged([this] { pageEdited(); });
     connect(page_, &DesignPageView::controlClicked, this, &DesignWindow::controlClicked);
+    connect(page_, &DesignPageView::fieldsDropped, this, &DesignWindow::fieldsDropped);
     preview_ = new PreviewView(work_);
     preview_->setObjectName(QStringLiteral("Pic_Print"));
     preview_->hide();

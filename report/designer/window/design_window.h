@@ -25,6 +25,7 @@ class QTimer;
 class QToolButton;
 
 namespace ky {
+class ChildReportModel;
 class QtTextMetrics;
 class TemplateDocument;
 }
@@ -32,6 +33,7 @@ class TemplateDocument;
 namespace ky::designer {
 
 class DesignPageView;
+class FieldListWindow;
 class PageEditor;
 class PreviewPager;
 class PreviewView;
@@ -106,6 +108,8 @@ public:
     PreviewView* previewView() const { return preview_; }
     DesignPageView* designView() const { return page_; }
     PageEditor& editor() { return *editor_; }
+    // Null until the field list was first shown.
+    FieldListWindow* fieldListWindow() const { return fieldList_; }
     TemplateDocument& document() { return *document_; }
 
     // The commands, as the toolbars, menus and keys run them.
@@ -164,6 +168,10 @@ private:
     void fontNameChosen(const QString& name);
     void fontSizeChosen(const QString& size);
     void chooseColor();
+    void showFieldList();
+    // The field list's source for the selection.
+    void loadFieldList();
+    void fieldsDropped(const QStringList& names, QPointF at, ChildReportModel* owner);
     bool closeQuestion();
     void showPreviewStatus();
     void updatePreviewButtons();
@@ -221,6 +229,7 @@ private:
     QMenu* pageMenu_ = nullptr;
     QMenu* drawMenu_ = nullptr;
     QAction* gridAction_ = nullptr;
+    FieldListWindow* fieldList_ = nullptr;
     bool showGrid_ = true;
 };
 

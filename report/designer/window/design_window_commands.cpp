@@ -52,7 +52,7 @@ void DesignWindow::mainToolbarClicked(int index, const QString& key) {
     } else if (key == u"PageSetup") {
         pageSetup();
     } else if (key == u"ReportFields") {
-        // The field list comes with the property editor.
+        showFieldList();
     } else if (key == u"DesignRPT") {
         CaoZuo(!services_.session->allowDesign);
     } else if (key == u"PrintRPT") {

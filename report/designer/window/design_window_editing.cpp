@@ -5,7 +5,10 @@
 
 #include "report/designer/controls/qm_status_bar.h"
 #include "report/designer/controls/qm_toolbar.h"
+#include "report/designer/fields/field_list_window.h"
 #include "report/designer/surface/page_editor.h"
+#include "report/engine/fill/report_data.h"
+#include "report/template/elements/child_report_model.h"
 #include "report/designer/window/design_page_view.h"
 #include "report/template/elements/check_box_model.h"
 #include "report/template/elements/image_model.h"
@@ -43,6 +46,37 @@ void DesignWindow::pageEdited() {
     page_->update();
     syncFormatToolbar();
     status_->setCenterCaption(dataCaption());
+    if (fieldList_ && fieldList_->isVisible()) loadFieldList();
+}
+
+void DesignWindow::showFieldList() {
+    if (!fieldList_) fieldList_ = new FieldListWindow(*services_.session, this);
+    loadFieldList();
+    fieldList_->show();
+    fieldList_->raise();
+}
+
+void DesignWindow::loadFieldList() {
+    const Control* selection = editor_->selection();
+    const ChildReportModel* report = selection ? (selection->isChild() ? selection->childReport() : selection->owner) : nullptr;
+    fieldList_->LoadList(report != nullptr, report ? report->CRSIndex : QString());
+}
+
+void DesignWindow::fieldsDropped(const QStringList& names, QPointF at, ChildReportModel* owner) {
+    const ReportData data(services_.session->recordSets);
+    // In a content area the child record set's fields, when the list shows them; otherwise the main data's.
+    const bool child = owner && fieldList_ && fieldList_->childSource();
+    const RpdRecordSetPtr childRecords = child ? data.FindRecordSet(owner->CRSIndex) : nullptr;
+    std::vector<PageEditor::DroppedField> fields;
+    for (const QString& name : names) {
+        const RpdRecordSetPtr source = child ? childRecords : data.FindFieldRecordSet(name);
+        int type = 0;
+        if (source && source->recordSet())
+            if (const int index = source->recordSet()->fieldIndex(name); index >= 0) type = source->recordSet()->field(index).type;
+        fields.push_back({name, type});
+    }
+    editor_->dropFields(fields, owner, at, child ? 1 : 0, services_.session->addCaptionOnDrop);
+    page_->setFocus();
 }
 
 void DesignWindow::controlClicked() {

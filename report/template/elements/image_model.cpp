@@ -10,7 +10,7 @@ Status ImageModel::setPicStm(StreamPtr picture) {
     // An empty stream is written as an empty element, which reads back as no
     // picture; accepting it keeps a cleared picture from failing.
     if (picture && picture->size() > 0 && !isPicture(picture->bytes()))
-        return fail(QStringLiteral("the picture is not a bitmap, JPEG, GIF, EMF or WMF file"));
+        return fail(QStringLiteral("the picture is not a bitmap, JPEG, GIF, PNG, EMF or WMF file"));
     PicStm = std::move(picture);
     return {};
 }

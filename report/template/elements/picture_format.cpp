@@ -32,6 +32,12 @@ bool isBmp(QByteArrayView bytes) {
     return oneOf(infoSize, {12, 16, 40, 52, 56, 64, 108, 124}) && kFileHeader + qsizetype(infoSize) <= bytes.size();
 }
 
+// The 8-byte signature, then the IHDR chunk (length 13) that every PNG starts with.
+bool isPng(QByteArrayView bytes) {
+    return bytes.size() >= 16 && startsWith(bytes, QByteArrayView("\x89PNG\r\n\x1A\n", 8)) &&
+           bytes.sliced(12, 4) == QByteArrayView("IHDR");
+}
+
 bool isJpeg(QByteArrayView bytes) { return startsWith(bytes, QByteArrayView("\xFF\xD8\xFF", 3)); }
 
 // Signature and version (6 bytes), then the 7-byte logical screen descriptor.
@@ -72,6 +78,7 @@ PictureFormat sniffPictureFormat(QByteArrayView bytes) {
     if (isBmp(bytes)) return PictureFormat::Bmp;
     if (isJpeg(bytes)) return PictureFormat::Jpeg;
     if (isGif(bytes)) return PictureFormat::Gif;
+    if (isPng(bytes)) return PictureFormat::Png;
     if (isEmf(bytes)) return PictureFormat::Emf;
     if (isPlaceableWmf(bytes)) return PictureFormat::PlaceableWmf;
     if (isWmfHeader(bytes)) return PictureFormat::Wmf;

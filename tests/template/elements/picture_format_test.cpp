@@ -58,7 +58,7 @@ QByteArray placeableWmf(const QByteArray& metafile = wmf()) {
            metafile;
 }
 
-TEST(PictureFormat, TellsTheFiveKindsFromTheirHeaders) {
+TEST(PictureFormat, TellsTheSixKindsFromTheirHeaders) {
     struct Row {
         const char* name;
         QByteArray bytes;
@@ -71,6 +71,7 @@ TEST(PictureFormat, TellsTheFiveKindsFromTheirHeaders) {
         {"JPEG (JFIF)", jpeg(), PictureFormat::Jpeg},
         {"GIF 89a", gif(), PictureFormat::Gif},
         {"GIF 87a", gif("GIF87a"), PictureFormat::Gif},
+        {"PNG", QByteArray("\x89PNG\r\n\x1A\n", 8) + le32(0x0D000000) + "IHDR" + zeros(17), PictureFormat::Png},
         {"EMF", emf(), PictureFormat::Emf},
         // Later writers extend the header record; its size still fits the file.
         {"EMF with an extended header", emf(108), PictureFormat::Emf},
@@ -91,7 +92,8 @@ TEST(PictureFormat, NearMissesAndCutOffHeadersAreNoPicture) {
     const Row rows[] = {
         {"nothing", QByteArray()},
         {"a template instead of a picture", "<Report><Pages/></Report>"},
-        {"PNG is not one of the kinds", QByteArray("\x89PNG\r\n\x1A\n", 8) + zeros(40)},
+        {"PNG signature without its header chunk", QByteArray("\x89PNG\r\n\x1A\n", 8) + zeros(40)},
+        {"PNG cut off inside its header chunk", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHD", 15)},
         {"bitmap with an unknown info header size", bmp(41)},
         {"bitmap cut off inside the file header", bmp().first(17)},
         // The v5 header needs 124 bytes after the file header.
