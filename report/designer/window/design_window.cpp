@@ -408,7 +408,7 @@ void DesignWindow::buildMenus() {
     });
 
     designMenu_ = new QMenu(QStringLiteral("mnu_DesignP"), this);
-    item(designMenu_, QStringLiteral("属性"), [this] { formatToolbarClicked(26); });
+    item(designMenu_, QStringLiteral("属性"), [this] { showPropertyEditor(); });
     designMenu_->addSeparator();
     item(designMenu_, QStringLiteral("删除"), [this] { deleteSelection(); });
     designMenu_->addSeparator();

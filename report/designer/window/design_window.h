@@ -34,6 +34,7 @@ namespace ky::designer {
 
 class DesignPageView;
 class FieldListWindow;
+class PropertyEditor;
 class PageEditor;
 class PreviewPager;
 class PreviewView;
@@ -110,6 +111,7 @@ public:
     PageEditor& editor() { return *editor_; }
     // Null until the field list was first shown.
     FieldListWindow* fieldListWindow() const { return fieldList_; }
+    PropertyEditor* propertyEditor() const { return properties_; }
     TemplateDocument& document() { return *document_; }
 
     // The commands, as the toolbars, menus and keys run them.
@@ -131,6 +133,9 @@ public:
     void exportTo(const QString& fileName);
     // What the wheel does with a turn of `delta`.
     void wheelTurned(int delta);
+    // The field list and the property window, shown without blocking.
+    void showFieldList();
+    void showPropertyEditor();
 
 Q_SIGNALS:
     // The preview page was drawn again (for tests and tools).
@@ -168,7 +173,7 @@ private:
     void fontNameChosen(const QString& name);
     void fontSizeChosen(const QString& size);
     void chooseColor();
-    void showFieldList();
+
     // The field list's source for the selection.
     void loadFieldList();
     void fieldsDropped(const QStringList& names, QPointF at, ChildReportModel* owner);
@@ -230,6 +235,7 @@ private:
     QMenu* drawMenu_ = nullptr;
     QAction* gridAction_ = nullptr;
     FieldListWindow* fieldList_ = nullptr;
+    PropertyEditor* properties_ = nullptr;
     bool showGrid_ = true;
 };
 

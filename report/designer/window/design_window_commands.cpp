@@ -206,7 +206,7 @@ bool DesignWindow::keyPressed(QKeyEvent* event, QWidget* target) {
     }
     switch (event->key()) {
     case Qt::Key_F4:
-        if (allowDesign) toolbar2_->setButtonChecked(QStringLiteral("26"), true);
+        if (allowDesign) showPropertyEditor();
         return true;
     case Qt::Key_Delete:
         // A text box keeps its Delete.

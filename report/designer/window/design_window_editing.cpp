@@ -6,6 +6,7 @@
 #include "report/designer/controls/qm_status_bar.h"
 #include "report/designer/controls/qm_toolbar.h"
 #include "report/designer/fields/field_list_window.h"
+#include "report/designer/option/property_editor.h"
 #include "report/designer/surface/page_editor.h"
 #include "report/engine/fill/report_data.h"
 #include "report/template/elements/child_report_model.h"
@@ -16,6 +17,7 @@
 #include "report/template/template_document.h"
 
 #include <QColorDialog>
+#include <QScreen>
 #include <QComboBox>
 #include <QToolButton>
 
@@ -47,6 +49,26 @@ void DesignWindow::pageEdited() {
     syncFormatToolbar();
     status_->setCenterCaption(dataCaption());
     if (fieldList_ && fieldList_->isVisible()) loadFieldList();
+    if (properties_ && properties_->isVisible()) properties_->ShowContent();
+}
+
+void DesignWindow::showPropertyEditor() {
+    if (!properties_) {
+        properties_ = new PropertyEditor(*editor_, *services_.session, this);
+        connect(properties_, &PropertyEditor::closed, this, [this] { toolbar2_->setButtonChecked(QStringLiteral("26"), false); });
+        connect(properties_, &PropertyEditor::reportNameChanged, this, [this] {
+            setWindowTitle(services_.session->reportName + QStringLiteral(" (设计报表)-") + services_.session->appName);
+        });
+        // A third of the free room from the screen's top-left corner.
+        if (const QScreen* screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            properties_->move(area.left() + (area.width() - properties_->width()) / 3, area.top() + (area.height() - properties_->height()) / 3);
+        }
+    }
+    if (toolbar2_->initialized()) toolbar2_->setButtonChecked(QStringLiteral("26"), true);
+    properties_->ShowContent();
+    properties_->show();
+    properties_->raise();
 }
 
 void DesignWindow::showFieldList() {
@@ -105,7 +127,10 @@ void DesignWindow::formatToolbarClicked(int index) {
     case 21: editor_->bringToFront(); break;
     case 22: editor_->sendToBack(); break;
     case 24: editor_->setGoOn(checked); break;
-    case 26: break;  // the property editor comes with its window
+    case 26:
+        if (checked) showPropertyEditor();
+        else if (properties_) properties_->close();
+        return;
     default:
         if (index >= ToLeft && index <= ToFormat) editor_->pressArrangement(index, checked);
         break;
