@@ -56,19 +56,11 @@ void WindowEventRelay::XMlSave(const QString& xml, const StreamPtr& stream, bool
     });
 }
 
-void WindowEventRelay::PrintReport(const QString& xml, const StreamPtr& stream) {
-    const std::shared_ptr<WindowLink> link = link_;
-    Relaying relaying(*link);
-    if (!link->report) return;
-    QString name = link->report->session_->reportName;
-    QString text = xml;
-    link->report->raise([&](IRPDEvents& sink) {
-        StreamPtr handed = stream;
-        sink.PrintReport(name, text, handed);
-    });
-}
+void WindowEventRelay::PrintReport(const QString& xml, const StreamPtr& stream) { relayReport(xml, stream, &IRPDEvents::PrintReport); }
 
-void WindowEventRelay::SubmitReport(const QString& xml, const StreamPtr& stream) {
+void WindowEventRelay::SubmitReport(const QString& xml, const StreamPtr& stream) { relayReport(xml, stream, &IRPDEvents::SubmitReport); }
+
+void WindowEventRelay::relayReport(const QString& xml, const StreamPtr& stream, void (IRPDEvents::*event)(QString&, QString&, StreamPtr&)) {
     const std::shared_ptr<WindowLink> link = link_;
     Relaying relaying(*link);
     if (!link->report) return;
@@ -76,7 +68,7 @@ void WindowEventRelay::SubmitReport(const QString& xml, const StreamPtr& stream)
     QString text = xml;
     link->report->raise([&](IRPDEvents& sink) {
         StreamPtr handed = stream;
-        sink.SubmitReport(name, text, handed);
+        (sink.*event)(name, text, handed);
     });
 }
 

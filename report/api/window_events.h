@@ -5,6 +5,7 @@
 // may be released first (by a host's Quit handler, say), and later events
 // then reach no one.
 
+#include "report/api/rpd_interface.h"
 #include "report/designer/window/design_window.h"
 
 #include <QObject>
@@ -40,6 +41,9 @@ public:
     void PrintToServer(const QString& xml) override;
 
 private:
+    // Raises a print or submit event of the report object with its report name.
+    void relayReport(const QString& xml, const StreamPtr& stream, void (IRPDEvents::*event)(QString&, QString&, StreamPtr&));
+
     std::shared_ptr<WindowLink> link_;
     designer::DesignWindow* window_ = nullptr;
 };

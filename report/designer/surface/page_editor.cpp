@@ -257,66 +257,39 @@ void PageEditor::dragTo(Control& control, const Geometry& g) {
 
 void PageEditor::endDrag() { dragging_ = false; }
 
-namespace {
-
-template <class Apply>
-bool changeFont(PageEditor& editor, Control* selection, Apply apply) {
-    if (!editor.isTextElement(selection)) return false;
-    FontFields* font = fontOf(selection->model);
+bool PageEditor::editFont(const std::function<void(FontFields&)>& apply) {
+    FontFields* font = isTextElement(selection_) ? fontOf(selection_->model) : nullptr;
     if (!font) return false;
+    record();
     apply(*font);
-    fontChanged(selection->model);
+    fontChanged(selection_->model);
+    notify();
     return true;
 }
 
-}  // namespace
-
 bool PageEditor::setBold(bool on) {
-    if (!isTextElement(selection_)) return false;
-    record();
-    changeFont(*this, selection_, [on](FontFields& f) { f.FontBold = on; });
-    notify();
-    return true;
+    return editFont([on](FontFields& f) { f.FontBold = on; });
 }
 
 bool PageEditor::setItalic(bool on) {
-    if (!isTextElement(selection_)) return false;
-    record();
-    changeFont(*this, selection_, [on](FontFields& f) { f.FontItalic = on; });
-    notify();
-    return true;
+    return editFont([on](FontFields& f) { f.FontItalic = on; });
 }
 
 bool PageEditor::setUnderline(bool on) {
-    if (!isTextElement(selection_)) return false;
-    record();
-    changeFont(*this, selection_, [on](FontFields& f) { f.FontUnderline = on; });
-    notify();
-    return true;
+    return editFont([on](FontFields& f) { f.FontUnderline = on; });
 }
 
 bool PageEditor::setAlignment(int alignment) {
-    if (!isTextElement(selection_)) return false;
-    record();
-    changeFont(*this, selection_, [alignment](FontFields& f) { f.Alignment = alignment; });
-    notify();
-    return true;
+    return editFont([alignment](FontFields& f) { f.Alignment = alignment; });
 }
 
 bool PageEditor::setFontName(const QString& name) {
-    if (!isTextElement(selection_)) return false;
-    record();
-    changeFont(*this, selection_, [name = name.trimmed()](FontFields& f) { f.FontName = name; });
-    notify();
-    return true;
+    return editFont([name = name.trimmed()](FontFields& f) { f.FontName = name; });
 }
 
 bool PageEditor::setFontSize(double size) {
-    if (!isTextElement(selection_) || !(size > 3 && size < 1000)) return false;
-    record();
-    changeFont(*this, selection_, [size](FontFields& f) { f.FontSize = size; });
-    notify();
-    return true;
+    if (!(size > 3 && size < 1000)) return false;
+    return editFont([size](FontFields& f) { f.FontSize = size; });
 }
 
 bool PageEditor::setColor(int color) {

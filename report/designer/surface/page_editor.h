@@ -138,6 +138,8 @@ public:
 private:
     void record();
     void notify();
+    // A font change of the selected text element, one step; false for other selections.
+    bool editFont(const std::function<void(FontFields&)>& apply);
     Control* add(std::unique_ptr<ElementModel> element, ChildReportModel* owner);
     void markDeleted(Control& control);
 

@@ -245,6 +245,21 @@ private:
     QHBoxLayout* layout_;
 };
 
+// A toolbar's buttons in the order of its table.
+struct Button {
+    const char* key;
+    const char16_t* caption;
+    const char16_t* tip;
+    int image;
+    int style;
+};
+
+template <std::size_t N>
+void addButtons(QmToolbar* toolbar, const Button (&buttons)[N]) {
+    for (const Button& b : buttons)
+        toolbar->AddButton(QString::fromLatin1(b.key), QString::fromUtf16(b.caption), b.image, QString::fromUtf16(b.tip), b.style);
+}
+
 }  // namespace
 
 void DesignWindow::buildToolbars() {
@@ -253,13 +268,6 @@ void DesignWindow::buildToolbars() {
     toolbar1_->Initialize(16, true, false, true);
     toolbar1_->AddBitmap(toolbarStrip(1, ratio), kMagenta);
     using S = QmToolbar::Style;
-    struct Button {
-        const char* key;
-        const char16_t* caption;
-        const char16_t* tip;
-        int image;
-        int style;
-    };
     const Button mainButtons[] = {
         {"PageOPT", u"页操作", u"增加或删除报表中的页", 0, S::WholeDropDown},
         {"PageUp", u"向上一页", u"设计上一页", 1, S::Button},
@@ -276,8 +284,7 @@ void DesignWindow::buildToolbars() {
         {"OutputRPT", u"导出报表", u"将报表导出为文件", 10, S::Button},
         {"InputPT", u"导入报表", u"从文件中导入", 9, S::Button},
     };
-    for (const Button& b : mainButtons)
-        toolbar1_->AddButton(QString::fromLatin1(b.key), QString::fromUtf16(b.caption), b.image, QString::fromUtf16(b.tip), b.style);
+    addButtons(toolbar1_, mainButtons);
     if (blnShowSubmitRPTbtn) {
         toolbar1_->AddButton({}, {}, -1, {}, S::Separator);
         toolbar1_->AddButton(QStringLiteral("SubmitRPT"), QStringLiteral("提交报表"), 12,
@@ -322,8 +329,7 @@ void DesignWindow::buildToolbars() {
         {"", u"", u"", -1, S::Separator},
         {"Prop", u"", u"打开当前选择项的属性页面", 18, S::Check},
     };
-    for (const Button& b : formatButtons)
-        toolbar2_->AddButton(QString::fromLatin1(b.key), QString::fromUtf16(b.caption), b.image, QString::fromUtf16(b.tip), b.style);
+    addButtons(toolbar2_, formatButtons);
     connect(toolbar2_, &QmToolbar::ButtonClick, this, [this](int index, const QString&) { formatToolbarClicked(index); });
     connect(toolbar2_, &QmToolbar::ButtonDropDown, this, [this](int index, const QString&, int x, int y) {
         if (index == 10) drawMenu_->popup(mapToGlobal(QPoint(x, y)));
@@ -364,8 +370,7 @@ void DesignWindow::buildToolbars() {
         {"", u"", u"", -1, S::Separator},
         {"PageUp", u"下一页", u"向下翻页", 3, S::Button},
     };
-    for (const Button& b : previewButtons)
-        toolbar3_->AddButton(QString::fromLatin1(b.key), QString::fromUtf16(b.caption), b.image, QString::fromUtf16(b.tip), b.style);
+    addButtons(toolbar3_, previewButtons);
     connect(toolbar3_, &QmToolbar::ButtonClick, this, [this](int index, const QString&) { previewToolbarClicked(index); });
     {
         LabelledControls zoom(toolbar3_);

@@ -189,6 +189,8 @@ private:
     void applyZoom(int zoom);
     // Prints the page list on the current printer and raises PrintReport.
     void printPages(const QString& xml, const QString& pageList);
+    // Raises a print or submit event with the report data file.
+    void raiseWithReportFile(const QString& xml, void (DesignWindowEvents::*event)(const QString&, const StreamPtr&));
     void pageSetup();
     void newPage();
     void movePage(int delta);

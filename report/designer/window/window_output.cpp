@@ -58,22 +58,18 @@ void DesignWindow::printPages(const QString& xml, const QString& pageList) {
         showError(printed.error());
         return;
     }
-    auto file = GetRPDFile();
-    if (!file) {
-        showError(file.error());
-        return;
-    }
-    if (events_) events_->PrintReport(xml, file.value());
+    raiseWithReportFile(xml, &DesignWindowEvents::PrintReport);
 }
 
-void DesignWindow::submit() {
-    const QString xml = templateXml();
+void DesignWindow::submit() { raiseWithReportFile(templateXml(), &DesignWindowEvents::SubmitReport); }
+
+void DesignWindow::raiseWithReportFile(const QString& xml, void (DesignWindowEvents::*event)(const QString&, const StreamPtr&)) {
     auto file = GetRPDFile();
     if (!file) {
         showError(file.error());
         return;
     }
-    if (events_) events_->SubmitReport(xml, file.value());
+    if (events_) (events_->*event)(xml, file.value());
 }
 
 void DesignWindow::exportReport() {
