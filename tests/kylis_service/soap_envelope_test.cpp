@@ -47,6 +47,8 @@ TEST(SoapRequest, ReadsOperationAndParametersByLocalNames) {
         {"blank and empty values kept",
          envelope("soap12", "<SaveRPX xmlns=\"urn:x\"><a>  </a><b/><c></c></SaveRPX>"), "SaveRPX", "urn:x",
          {{str("a"), str("  ")}, {str("b"), QString()}, {str("c"), QString()}}},
+        {"line ends as sent", envelope("soap12", "<SaveRPX xmlns=\"urn:x\"><v>a\r\nb\rc&#13;</v></SaveRPX>"), "SaveRPX",
+         "urn:x", {{str("v"), str("a\r\nb\rc\r")}}},
         {"CDATA and Chinese text",
          envelope("soap12", "<SaveRPX xmlns=\"urn:x\"><a><![CDATA[<Report/>]]>报表</a></SaveRPX>"), "SaveRPX", "urn:x",
          {{str("a"), str("<Report/>报表")}}},

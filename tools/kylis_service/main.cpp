@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QHttpServer>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
@@ -129,8 +130,13 @@ int serve(const QStringList& args) {
     ReportService service(store, printer, serviceNamespace());
     QHttpServer server;
     addServiceRoutes(server, service, stderr);
+    // The server's own complaint is said below in our words.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.httpserver=false"));
     const quint16 port = server.listen(listen->address, listen->port);
-    if (port == 0) return failed(QStringLiteral("cannot listen on %1:%2").arg(listen->host).arg(listen->port));
+    if (port == 0)
+        return failed(QStringLiteral("cannot listen on %1:%2 (in use, or not an address of this machine)")
+                          .arg(listen->host)
+                          .arg(listen->port));
     out(QStringLiteral("listening on http://%1:%2%3").arg(listen->host).arg(port).arg(QString::fromLatin1(kServicePath)));
     quitOnSignals(*QCoreApplication::instance());
     return QCoreApplication::exec();

@@ -45,7 +45,9 @@ Failure sqlFailure(const QSqlError& error) { return fail(QStringLiteral("databas
 Result<QSqlQuery> run(const QString& connection, const char* sql, std::initializer_list<QVariant> values = {}) {
     QSqlQuery query(QSqlDatabase::database(connection, false));
     if (!query.prepare(QString::fromLatin1(sql))) return sqlFailure(query.lastError());
-    for (const QVariant& value : values) query.addBindValue(value);
+    // A null text would be stored as NULL; every text column holds text.
+    for (const QVariant& value : values)
+        query.addBindValue(value.typeId() == QMetaType::QString && value.toString().isNull() ? QVariant(u""_qs) : value);
     if (!query.exec()) return sqlFailure(query.lastError());
     return query;
 }

@@ -66,9 +66,10 @@ ParsedRequest parseSoapRequest(const QByteArray& body) {
     using Code = SoapFault::Code;
     if (body.trimmed().isEmpty()) return refuse(Code::Sender, QStringLiteral("the request is empty"));
     pugi::xml_document document;
-    // Whitespace-only values are values too.
-    const pugi::xml_parse_result parsed = document.load_buffer(body.constData(), static_cast<size_t>(body.size()),
-                                                               pugi::parse_default | pugi::parse_ws_pcdata);
+    // Whitespace-only values are values too, and line ends stay as sent
+    // (a template's CR LF comes back as it went).
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        body.constData(), static_cast<size_t>(body.size()), (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol);
     if (!parsed)
         return refuse(Code::Sender, QStringLiteral("the request is not well-formed XML: %1 at byte %2")
                                         .arg(text(parsed.description()))
