@@ -370,7 +370,8 @@ void MainWindow::closeMainWindow(int exitCode) {
     exitCode_ = exitCode;
     client_.abortAll();
     hide();
-    QCoreApplication::exit(exitCode);
+    if (endProgram_) endProgram_(exitCode);
+    else QCoreApplication::exit(exitCode);
 }
 
 void MainWindow::releaseAll() {

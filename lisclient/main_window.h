@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace ky::lis {
@@ -55,6 +56,10 @@ public:
     void closeMainWindow(int exitCode);
     void releaseAll();
 
+    // How the event loop is told to end (QCoreApplication::exit); for tests,
+    // which have no loop of the program's own to end.
+    void setEndProgram(std::function<void(int exitCode)> end) { endProgram_ = std::move(end); }
+
     // For tests.
     const LaunchState& launchState() const { return state_; }
     bool dataReady() const { return dataReady_; }
@@ -94,6 +99,7 @@ private:
     bool opened_ = false;
     bool closing_ = false;
     int exitCode_ = 0;
+    std::function<void(int)> endProgram_;
 };
 
 }  // namespace ky::lis
