@@ -7,6 +7,9 @@ build=$1 source=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export KY_REGISTRY=$dir/registry/registry.reg
+# The desktop file and its registration go to the user's folders: private ones.
+export HOME=$dir/home XDG_DATA_HOME=$dir/home/data XDG_CONFIG_HOME=$dir/home/config
+mkdir -p "$HOME"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
