@@ -22,16 +22,14 @@ stop() {
 }
 trap stop EXIT
 
-# A display number no other server holds.
-display=
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+# Xvfb takes a display number no other server holds and names it once it
+# accepts connections; it never resets, so a client ending (the accessibility
+# bus launcher) cannot take the display away from one connecting.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X${display#:}" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+display=:$(head -n 1 "$work/display")
 export DISPLAY=$display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work/runtime
@@ -42,15 +40,24 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 inner=$work/inner.sh
 cat > "$inner" << 'INNER'
 set -euo pipefail
-openbox > /dev/null 2>&1 &
+# Windows shown before the window manager runs stay at their first size:
+# wait until openbox runs its startup command.
+openbox --startup "touch $KY_WM_READY" > "$KY_WM_READY.log" 2>&1 &
 wm=$!
 /usr/libexec/at-spi-bus-launcher --launch-immediately > /dev/null 2>&1 &
 bus=$!
-sleep 0.5
+for _ in $(seq 100); do [ -e "$KY_WM_READY" ] && break; sleep 0.1; done
+if [ ! -e "$KY_WM_READY" ]; then
+  cat "$KY_WM_READY.log" >&2
+  echo "openbox did not start" >&2
+  kill "$wm" "$bus" 2> /dev/null || true
+  exit 1
+fi
+sleep 0.5  # the accessibility bus
 status=0
 "$@" || status=$?
 kill "$wm" "$bus" 2> /dev/null || true
 wait 2> /dev/null || true
 exit "$status"
 INNER
-timeout --kill-after=10 600 dbus-run-session -- bash "$inner" "$@"
+KY_WM_READY=$work/wm-ready timeout --kill-after=10 600 dbus-run-session -- bash "$inner" "$@"
