@@ -4,8 +4,12 @@
 # preview paged and zoomed, templates saved with Ctrl+S, and the window closed
 # with its "退出" button, with and without the save question. What the
 # program prints (saved, submitted) and writes is checked as a script would.
+# "draw" edits a new template on the design page with the real pointer and
+# keys and reads back what each Ctrl+S wrote.
 # Run inside gui_session.sh; every wait and every process is bounded.
-# usage: kyreport_window_test.py KYREPORT EXAMPLES {view|design|new}
+# usage: kyreport_window_test.py KYREPORT EXAMPLES {view|design|new|draw} [SCREEN_PICTURE]
+# With SCREEN_PICTURE (the screen_picture tool) and KY_GUI_PICTURE=FILE.png, a
+# failure leaves a picture of the screen in FILE.png.
 import base64
 import os
 import re
@@ -15,18 +19,32 @@ import sys
 import tempfile
 import threading
 import time
+import xml.etree.ElementTree as ElementTree
+from decimal import Decimal
 
 import pyatspi
 from gi.repository import GLib
 
 KYREPORT, EXAMPLES, SCENARIO = sys.argv[1:4]
+SCREEN_PICTURE = sys.argv[4] if len(sys.argv) > 4 else None
 TEMPLATE = os.path.join(EXAMPLES, "templates", "blood_routine.rpx")
 DATA = os.path.join(EXAMPLES, "data", "blood_routine.json")
 STATUS = re.compile(r"^预览报表,共有【(\d+)】页,当前显示第【(\d+)】页,显示倍数(\d+)%$")
-CONTROL_L = 37  # the X server's keycode of the left Control key (evdev)
+CONTROL_L, SHIFT_L = 37, 50  # the X server's keycodes of the left Control and Shift keys (evdev)
+# Keysyms.
+LEFT, UP, RIGHT, DOWN = 0xFF51, 0xFF52, 0xFF53, 0xFF54
+F2, RETURN, ESCAPE, DELETE = 0xFFBF, 0xFF0D, 0xFF1B, 0xFFFF
+KEY_A, KEY_S, KEY_Y, KEY_Z = 0x61, 0x73, 0x79, 0x7A
 
 
 def fail(message):
+    picture = os.environ.get("KY_GUI_PICTURE")
+    if SCREEN_PICTURE and picture:
+        try:
+            subprocess.run([SCREEN_PICTURE, picture], timeout=20, check=True)
+            message += "\n(the screen at the failure: %s)" % picture
+        except (OSError, subprocess.SubprocessError) as error:
+            message += "\n(no picture of the screen: %s)" % error
     sys.exit("FAIL: " + message)
 
 
@@ -58,14 +76,24 @@ pyatspi.Registry.registerEventListener(popup_shown, "object:state-changed:showin
 
 
 def menu_item(name):
-    """The item of the popup menu shown last, once a menu is up."""
+    """The item of the popup menu shown last, once a menu is up (its mnemonic's & may or may not be in the tree)."""
     def find():
         for menu in reversed(popups):
-            items = [i for i in named(menu, "menu item", name) if showing(i)]
+            items = [i for i in pyatspi.findAllDescendants(
+                menu, lambda a: a is not None and a.getRoleName() == "menu item"
+                and a.name.replace("&", "") == name.replace("&", "")) if showing(i)]
             if items:
                 return items[0]
         return None
     return wait_for("menu item " + name, find, 15)
+
+
+def choose(name):
+    """Clicks an item of the popup menu shown last and waits until the menu is gone: until then the
+    menu holds the keyboard and the pointer, and what comes next would reach it."""
+    item = menu_item(name)
+    click(item)
+    wait_for("the menu to close after " + name, lambda: not showing(item), 15)
 
 
 class Kyreport:
@@ -142,11 +170,19 @@ def button(root, name):
                     lambda: shown(root, "push button", name), 15)
 
 
+def extents(accessible):
+    return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
 # A person clicks: the pointer in the middle of the control (an action of the
 # accessibility tree on a button that opens a dialog would wait for the dialog).
 def click(accessible, button="b1c"):
-    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, button)
+    box = extents(accessible)
+    click_at((box.x + box.width // 2, box.y + box.height // 2), button)
+
+
+def click_at(point, button="b1c"):
+    pyatspi.Registry.generateMouseEvent(point[0], point[1], button)
 
 
 def key(keysym):
@@ -154,11 +190,48 @@ def key(keysym):
 
 
 def ctrl(keysym):
-    pyatspi.Registry.generateKeyboardEvent(CONTROL_L, None, pyatspi.KEY_PRESS)
+    held(CONTROL_L, keysym)
+
+
+def held(modifier, keysym):
+    """`keysym` pressed while the key with keycode `modifier` is down."""
+    pyatspi.Registry.generateKeyboardEvent(modifier, None, pyatspi.KEY_PRESS)
     try:
         key(keysym)
     finally:
-        pyatspi.Registry.generateKeyboardEvent(CONTROL_L, None, pyatspi.KEY_RELEASE)
+        pyatspi.Registry.generateKeyboardEvent(modifier, None, pyatspi.KEY_RELEASE)
+
+
+def type_text(text):
+    pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def type_into(field, text):
+    """Replaces a text field's text by typing, and waits until it reads `text`: the accessibility
+    bridge holds key events until the registry answers, so a click sent right after the keys could
+    overtake them."""
+    click(field)
+    ctrl(KEY_A)
+    type_text(text)
+    wait_for(lambda: "%r typed into %s (it reads %r)" % (text, field.name, text_of(field)),
+             lambda: text_of(field) == text, 15)
+
+
+def drag(start, end, steps=8):
+    """The left button pressed at `start`, moved in steps, released at `end` (screen pixels)."""
+    mouse = pyatspi.Registry.generateMouseEvent
+    mouse(start[0], start[1], "abs")
+    time.sleep(0.1)
+    mouse(start[0], start[1], "b1p")
+    time.sleep(0.1)
+    for step in range(1, steps + 1):
+        mouse(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps, "abs")
+        time.sleep(0.05)
+    mouse(end[0], end[1], "b1r")
 
 
 def status(app):
@@ -239,6 +312,33 @@ def view(folder):
         status_is(app, "zoom 100%", lambda s: s[2] == 100)
 
         print("paged with the toolbar and the keys, zoomed from the popup menu")
+
+        # The page box: Return, or leaving the box, shows the page typed; a page
+        # the report does not have changes nothing.
+        page_box = wait_for("page box 页码", lambda: shown(frame, "text", "页码"), 15)
+        for typed, leave, want in (("3", "Return", 3), (str(pages + 1), "Return", 3), ("2", "leaving", 2)):
+            type_into(page_box, typed)
+            if leave == "Return":
+                key(RETURN)
+            else:
+                click(page_view)  # the focus leaves the box
+            if (status(app) or (0, 0))[1] == want:
+                time.sleep(1)  # time to go wrong: nothing announces that nothing happened
+            status_is(app, "page %d after typing %s and %s" % (want, typed, leave), lambda s: s[1] == want)
+        print("the page box showed the pages typed")
+
+        # The zoom list: typed, or chosen from its list.
+        zoom_box = wait_for("zoom box 显示比例", lambda: shown(frame, "text", "显示比例"), 15)
+        type_into(zoom_box, "200%")
+        key(RETURN)
+        status_is(app, "zoom 200% typed", lambda s: s[2] == 200 and s[1] == 2)
+        zoom_list = zoom_box.parent  # Qt names an editable combo box by its text on Linux
+        box = extents(zoom_list)
+        click_at((box.x + box.width - 8, box.y + box.height // 2))  # its arrow
+        click(wait_for("list item 150% in view", lambda: item_in_view(zoom_list, "150%"), 15))
+        status_is(app, "zoom 150% chosen", lambda s: s[2] == 150 and s[1] == 2)
+        print("zoomed to 200% typed and 150% chosen in the zoom list")
+
         click(button(frame, "提交报表"))
         run.said("submitted " + submitted)
         with open(submitted, "rb") as f:
@@ -253,6 +353,21 @@ def view(folder):
             fail("closing without a change saved: %s" % run.lines)
     finally:
         run.stop()
+
+
+def item_in_view(combo, name):
+    """The combo box's list item `name` when its list is open and the item within the list's view
+    (the tree calls every item of an open list showing, scrolled out or not)."""
+    for view in named(combo, "list"):
+        if not showing(view):
+            continue
+        area = extents(view)
+        for item in named(view, "list item", name):
+            box = extents(item)
+            x, y = box.x + box.width // 2, box.y + box.height // 2
+            if area.x <= x < area.x + area.width and area.y <= y < area.y + area.height:
+                return item
+    return None
 
 
 def change_page_setup(app, frame):
@@ -407,6 +522,221 @@ def new(folder):
         run.stop()
 
 
+# The design page: 15 twips a pixel from its top-left corner; an arrow key
+# moves the selected element by a millimetre.
+TWIPS_PER_PIXEL = 15
+NUDGE = Decimal("56.7")
+
+
+def shown_named(root, name):
+    found = pyatspi.findAllDescendants(root, lambda a: a is not None and a.name == name and showing(a))
+    return found[0] if found else None
+
+
+class DesignPage:
+    def __init__(self, frame):
+        self.accessible = wait_for("design page", lambda: shown_named(frame, "设计页面"), 20)
+
+    def at(self, left, top):
+        """The screen pixel of a page point in twips."""
+        box = extents(self.accessible)
+        return (box.x + round(float(left) / TWIPS_PER_PIXEL), box.y + round(float(top) / TWIPS_PER_PIXEL))
+
+    def centre(self, record):
+        """The screen pixel in the middle of a saved element."""
+        return self.at(Decimal(record["Left"]) + Decimal(record["Width"]) / 2,
+                       Decimal(record["Top"]) + Decimal(record["Height"]) / 2)
+
+
+def save(run, path):
+    """Ctrl+S, waiting for its own "saved" line (earlier saves printed the same)."""
+    line = "saved " + path
+    before = run.lines.count(line)
+    ctrl(KEY_S)
+    wait_for(lambda: "save #%d (%d saves so far; output %s, errors %s)" % (
+        before + 1, run.lines.count(line), run.lines[-3:], run.errors[-5:]),
+             lambda: run.lines.count(line) > before, 15)
+
+
+def saved(path, record):
+    """The saved template's element records named `record`, each as {field: text}."""
+    root = ElementTree.parse(path).getroot()
+    return [{field.tag: field.text or "" for field in element} for element in root.iter(record)]
+
+
+def only(path, record, what):
+    found = saved(path, record)
+    if len(found) != 1:
+        fail("%s: the saved template holds %d %s records: %s" % (what, len(found), record, found))
+    return found[0]
+
+
+def check_fields(record, want, what):
+    """Exact decimal fields: {field: Decimal or text}."""
+    for field, value in want.items():
+        have = record.get(field)
+        if have is None or (Decimal(have) if isinstance(value, Decimal) else have) != value:
+            fail("%s: %s is %s, not %s (record %s)" % (what, field, have, value, record))
+
+
+def draw(frame, page, item, start, end):
+    """Draws with the drawing menu's `item`, a drag between two page points in twips."""
+    click(button(frame, "绘制"))
+    choose(item)
+    drag(page.at(*start), page.at(*end))
+
+
+def check_drawn(record, start, end, what):
+    """A drawn rectangle: the pointer lands on whole pixels, so each edge is within a pixel of the drag."""
+    want = {"Left": start[0], "Top": start[1], "Width": end[0] - start[0], "Height": end[1] - start[1]}
+    for field, value in want.items():
+        slack = TWIPS_PER_PIXEL if field in ("Left", "Top") else 2 * TWIPS_PER_PIXEL
+        if abs(Decimal(record[field]) - value) > slack:
+            fail("%s: %s is %s, the drag made %s (record %s)" % (what, field, record[field], value, record))
+
+
+def edit_in_place(app, start, typed, finish, seen):
+    """Opens the in-place editor with `start` (a key, or a point to double-click), checks it shows `seen`,
+    types `typed` over it and ends with the key `finish`."""
+    if isinstance(start, tuple):
+        pyatspi.Registry.generateMouseEvent(start[0], start[1], "b1d")
+    else:
+        key(start)
+    editor = wait_for("in-place editor 编辑内容", lambda: shown(app, "text", "编辑内容"), 15)
+    text = text_of(editor)
+    if text != seen:
+        fail("the in-place editor opened with %r, not %r" % (text, seen))
+    type_text(typed)
+    key(finish)
+    wait_for("in-place editor to close", lambda: not shown(app, "text", "编辑内容"), 15)
+
+
+def data_caption(app):
+    """The status line's centre caption when it names a data field, else None."""
+    for label in named(app, "label"):
+        if (label.name or "").startswith("显示数据：") and showing(label):
+            return label.name
+    return None
+
+
+def data_caption_is(app, want):
+    wait_for(lambda: "status line's data caption %r (now %r)" % (want, data_caption(app)),
+             lambda: data_caption(app) == want, 15)
+
+
+def draw_scenario(folder):
+    env = environment(folder, registered=False)
+    out = os.path.join(folder, "drawn.rpx")
+    run = Kyreport(["new", "--out", out], env)
+    try:
+        frame = run.window("新报表 (设计报表)-KyReport")
+        app = run.application()
+        page = DesignPage(frame)
+
+        # A label drawn with the pointer lands where the drag was, as 标签.
+        start, end = (3000, 2250), (4800, 2700)
+        draw(frame, page, "固定的文本标签(&C)", start, end)
+        save(run, out)
+        drawn = only(out, "Label", "a drawn label")
+        check_drawn(drawn, start, end, "the drawn label")
+        check_fields(drawn, {"Caption": "标签"}, "the drawn label")
+        left, top = Decimal(drawn["Left"]), Decimal(drawn["Top"])
+        if data_caption(app) is not None:
+            fail("a label has no data field, yet the status line reads %r" % data_caption(app))
+        print("drew a label at %s, %s twips" % (left, top))
+
+        # Arrow keys move the selection by exact millimetres; F2 edits its caption.
+        for arrow in (RIGHT, RIGHT, DOWN):
+            key(arrow)
+        caption = "WBC 10^9/L"
+        edit_in_place(app, F2, caption, RETURN, "标签")
+        save(run, out)
+        moved = {"Left": left + 2 * NUDGE, "Top": top + NUDGE, "Width": Decimal(drawn["Width"]),
+                 "Height": Decimal(drawn["Height"]), "Caption": caption}
+        check_fields(only(out, "Label", "after the arrows and F2"), moved, "after Right, Right, Down and F2")
+        print("moved by the arrow keys to %s, %s; caption edited in place" % (moved["Left"], moved["Top"]))
+
+        # Delete, the key or the popup menu's 删除, removes it from the template;
+        # the popup menu's 撤销删除 brings it back.
+        for way in ("Delete", "删除"):
+            click_at(page.centre(moved))  # selected (撤销删除 leaves nothing selected)
+            if way == "Delete":
+                key(DELETE)
+            else:
+                click_at(page.centre(moved), "b3c")
+                choose("删除")
+            save(run, out)
+            if saved(out, "Label"):
+                fail("%s left the label in the template: %s" % (way, saved(out, "Label")))
+            click_at(page.at(9000, 9000), "b3c")
+            choose("撤销删除")
+            save(run, out)
+            check_fields(only(out, "Label", "after 撤销删除"), moved, "after %s and 撤销删除" % way)
+        # Nothing selected and nothing left to bring back: both items are off.
+        click_at(page.at(9000, 9000), "b3c")
+        for name in ("删除", "撤销删除"):
+            if menu_item(name).getState().contains(pyatspi.STATE_ENABLED):
+                fail("the popup menu's %s is on with nothing to do" % name)
+        item = menu_item("撤销删除")
+        key(ESCAPE)
+        wait_for("the popup menu to close on Escape", lambda: not showing(item), 15)
+        print("Delete and 删除 removed the label, 撤销删除 brought it back")
+
+        # A change, Ctrl+Z and Ctrl+Y.
+        click_at(page.centre(moved))
+        key(RIGHT)
+        save(run, out)
+        check_fields(only(out, "Label", "after Right"), {"Left": moved["Left"] + NUDGE}, "after Right")
+        ctrl(KEY_Z)
+        save(run, out)
+        check_fields(only(out, "Label", "after Ctrl+Z"), {"Left": moved["Left"], "Top": moved["Top"]}, "after Ctrl+Z")
+        ctrl(KEY_Y)
+        save(run, out)
+        check_fields(only(out, "Label", "after Ctrl+Y"), {"Left": moved["Left"] + NUDGE, "Top": moved["Top"]},
+                     "after Ctrl+Y")
+        print("Ctrl+Z undid the move, Ctrl+Y did it again")
+
+        # Ctrl+arrows move a tenth of a millimetre, Shift+arrows resize by 10 twips.
+        click_at(page.centre(moved))
+        now = {field: Decimal(value) for field, value in only(out, "Label", "before the small steps").items()
+               if field in ("Left", "Top", "Width", "Height")}
+        small_steps = ((CONTROL_L, RIGHT, "Left", Decimal("5.67")), (CONTROL_L, UP, "Top", Decimal("-5.67")),
+                       (SHIFT_L, DOWN, "Height", Decimal(10)), (SHIFT_L, LEFT, "Width", Decimal(-10)))
+        for modifier, arrow, field, step in small_steps:
+            held(modifier, arrow)
+            now[field] += step
+            save(run, out)
+            check_fields(only(out, "Label", "after a small step"), now, "after %s with keycode %d" % (field, modifier))
+        print("Ctrl+arrows and Shift+arrows moved and resized it in small steps")
+
+        # A double click edits in place too; Escape keeps the caption.
+        label = only(out, "Label", "before the double click")
+        edit_in_place(app, page.centre(label), "discarded", ESCAPE, caption)
+        save(run, out)
+        check_fields(only(out, "Label", "after Escape"), {"Caption": caption}, "after Escape")
+
+        # A text box shows its data field in the status line.
+        start, end = (3000, 4500), (5100, 4875)
+        draw(frame, page, "绑定的数据字段(&T)", start, end)
+        data_caption_is(app, "显示数据：")  # a new text box's field is empty
+        edit_in_place(app, F2, "WBC", RETURN, "")
+        data_caption_is(app, "显示数据：WBC")
+        click_at(page.at(9000, 9000))  # the page itself: no data caption
+        data_caption_is(app, None)
+        save(run, out)
+        box = only(out, "Textbox", "a drawn text box")
+        check_drawn(box, start, end, "the drawn text box")
+        check_fields(box, {"DataField": "WBC"}, "the drawn text box")
+        print("a drawn text box's field shows in the status line")
+
+        click(button(frame, "退出"))
+        code = run.ended()
+        if code != 0:
+            fail("kyreport new ended with %d: %s" % (code, run.errors[-5:]))
+    finally:
+        run.stop()
+
+
 with tempfile.TemporaryDirectory() as work:
-    {"view": view, "design": design, "new": new}[SCENARIO](work)
+    {"view": view, "design": design, "new": new, "draw": draw_scenario}[SCENARIO](work)
 print("1 passed, 0 failed")
