@@ -4,6 +4,7 @@
 // handed to Qt's option parser.
 
 #include "lisclient/main_window.h"
+#include "lisclient/protocol/launch_link.h"
 
 #include "platform/qt_warnings.h"
 #include "report/engine/qt/project_fonts.h"
@@ -27,15 +28,9 @@ void ensureRuntimeFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The link as the command line has it: everything after the program name
-    // (and a leading "--"), joined as one command line would be.
-    QStringList parts;
-    for (int i = 1; i < argc; ++i) {
-        const QString part = QString::fromUtf8(argv[i]);
-        if (i == 1 && part == u"--") continue;
-        parts << part;
-    }
-    const QString link = parts.join(u' ');
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromUtf8(argv[i]);
+    const QString link = ky::lis::linkFromArguments(arguments);
 
     ensureRuntimeFolder();
     ky::useProjectFonts();

@@ -64,6 +64,8 @@ public:
     const LaunchState& launchState() const { return state_; }
     bool dataReady() const { return dataReady_; }
     IRPD* report() const { return report_.report.get(); }
+    // The report object came from a registered component library.
+    bool reportByProgId() const { return report_.runtime != nullptr; }
 
     // The report object's events.
     void R_FormOpenFinished();

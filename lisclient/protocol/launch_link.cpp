@@ -50,6 +50,12 @@ bool isServiceAddress(const QString& field) {
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
+QString linkFromArguments(const QStringList& arguments) {
+    QStringList parts = arguments;
+    if (!parts.isEmpty() && parts.front() == u"--") parts.removeFirst();
+    return parts.join(u' ');
+}
+
 LinkReading readLaunchLink(const QString& commandLine) {
     QString link = commandLine;
     link.replace(QStringLiteral("%7C"), QStringLiteral("|"), Qt::CaseInsensitive);

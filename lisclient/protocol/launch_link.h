@@ -7,6 +7,7 @@
 #include "lisclient/protocol/service_operations.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -53,6 +54,11 @@ inline constexpr char16_t kParameterError[] = u"获取参数错误";
 inline constexpr char16_t kUnsupportedCommand[] = u"暂时不支持的命令";
 inline constexpr char16_t kPrintParameterError[] = u"Print参数错误";
 inline constexpr char16_t kInvalidDataKind[] = u"无效的命令格式";
+
+// The link from the program's arguments (without the program's name): a
+// leading "--" is skipped, so that a link beginning with "-" is still a
+// link; the rest is joined with blanks, as one command line would be.
+QString linkFromArguments(const QStringList& arguments);
 
 // Reads the command line (the link): "%7C" becomes "|" and "KyLISClient://"
 // goes (both in any letter case), the rest splits at "|". Fewer than 4

@@ -6,6 +6,8 @@
 #include "lisclient/client_log.h"
 #include "lisclient/main_window.h"
 #include "lisclient/protocol/soap_envelope.h"
+#include "platform/com_error.h"
+#include "platform/component_runtime.h"
 #include "report/designer/window/design_window.h"
 #include "tests/lisclient/fake_service.h"
 
@@ -16,6 +18,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -105,7 +109,13 @@ protected:
     static void letEventsRun(int ms) {
         waitFor([] { return false; }, ms);
     }
-    bool reportOpened() const { return client && client->report() && client->report()->hWnd() != 0 && reportWindow(); }
+    // The report object's open window, found by its handle as a host finds it.
+    QWidget* reportWidget() const {
+        if (!client || !client->report() || client->report()->hWnd() <= 0) return nullptr;
+        QWidget* window = QWidget::find(static_cast<WId>(client->report()->hWnd()));
+        return window && window->isVisible() ? window : nullptr;
+    }
+    bool reportOpened() const { return reportWidget() != nullptr; }
     qsizetype logIndex(const QString& line) const { return log.indexOf(line); }
 
     FakeService service;
@@ -139,6 +149,7 @@ TEST_F(ClientFlowTest, PrintLinkSendsBothRequestsAndOpensThePreview) {
     EXPECT_EQ(service.requestsFor(QStringLiteral("GetBDSYRecordSet")).at(0).body, sent(dataRequest(state)));
     EXPECT_EQ(service.requestsFor(QStringLiteral("GetRPX")).at(0).body, sent(templateRequest(state)));
 
+    EXPECT_FALSE(client->reportByProgId());
     EXPECT_FALSE(reportWindow()->isDesignMode());
     EXPECT_TRUE(client->report()->AllowPrintToServer());
     EXPECT_EQ(log.value(0), QStringLiteral("status: 请稍后，正在解析参数......"));
@@ -149,6 +160,22 @@ TEST_F(ClientFlowTest, PrintLinkSendsBothRequestsAndOpensThePreview) {
 
     // Closing the report window runs its close sequence; Quit ends the client.
     reportWindow()->close();
+    ASSERT_TRUE(waitFor([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, 0);
+}
+
+TEST_F(ClientFlowTest, RegisteredComponentMakesTheReportObject) {
+    // Registered as an installation registers it, into this test's registry store.
+    auto library = com::ComponentLibrary::open(QStringLiteral(KY_COMPONENT_LIBRARY));
+    ASSERT_TRUE(library) << library.error().toStdString();
+    ASSERT_EQ(library.value()->registerServer(), hresult::ok);
+    library = Failure{};  // the client loads it on its own
+    service.script(QStringLiteral("GetBDSYRecordSet"), {dataAnswer()});
+    service.script(QStringLiteral("GetRPX"), {templateAnswer()});
+    start(link(QStringLiteral("Print"), QStringLiteral("bdsy"), QStringLiteral("T1")));
+    ASSERT_TRUE(waitFor([&] { return reportOpened() || ended; }));
+    EXPECT_TRUE(client->reportByProgId());
+    reportWidget()->close();
     ASSERT_TRUE(waitFor([&] { return ended.has_value(); }));
     EXPECT_EQ(*ended, 0);
 }
@@ -268,6 +295,37 @@ TEST_F(ClientFlowTest, ARefusedConnectionEndsTheClient) {
     ASSERT_TRUE(waitFor([&] { return ended.has_value(); }));
     EXPECT_EQ(*ended, 1);
     EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("服务器错误:0\n"))) << boxes.join(u'|').toStdString();
+}
+
+TEST_F(ClientFlowTest, HttpsVerifiesTheServersCertificate) {
+    const QString tls = QStringLiteral(KY_TLS_FIXTURES "/");
+    FakeService secure(tls + QStringLiteral("self_signed_cert.pem"), tls + QStringLiteral("self_signed_key.pem"));
+    secure.script(QStringLiteral("GetBDSYRecordSet"), {dataAnswer()});
+    const QString rest = secure.address() + QStringLiteral("|S1|Print|bdsy|R1||P1");
+    ASSERT_TRUE(rest.startsWith(QStringLiteral("https://")));
+
+    // A certificate nobody trusts: the handshake fails and nothing is sent.
+    start(rest);
+    ASSERT_TRUE(waitFor([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, 1);
+    EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("服务器错误:0\n"))) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(secure.requests().empty());
+    client->releaseAll();
+    client.reset();
+
+    // Once the system trusts it, the same service is reached.
+    QFile certificate(tls + QStringLiteral("self_signed_cert.pem"));
+    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = original;
+    trusting.addCaCertificates(QSslCertificate::fromData(certificate.readAll(), QSsl::Pem));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    ended.reset();
+    start(rest);
+    ASSERT_TRUE(waitFor([&] { return reportOpened() || ended; }));
+    QSslConfiguration::setDefaultConfiguration(original);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(secure.requests().size(), 1u);
 }
 
 TEST_F(ClientFlowTest, BadJsonDataIsShownAndEndsTheClient) {

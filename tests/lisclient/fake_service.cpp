@@ -1,6 +1,10 @@
 #include "tests/lisclient/fake_service.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -27,17 +31,35 @@ QString parameterOf(const ReceivedRequest& request, const QString& name) {
     return body.mid(begin + open.size(), end - begin - open.size());
 }
 
-FakeService::FakeService() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+FakeService::FakeService() : server_(std::make_unique<QTcpServer>()) { listen(); }
+
+FakeService::FakeService(const QString& certificateFile, const QString& keyFile) : tls_(true) {
+    auto server = std::make_unique<QSslServer>();
+    QFile certificate(certificateFile), key(keyFile);
+    certificate.open(QIODevice::ReadOnly);
+    key.open(QIODevice::ReadOnly);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(certificate.readAll(), QSsl::Pem));
+    configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(configuration);
+    server_ = std::move(server);
+    listen();
+}
+
+void FakeService::listen() {
+    server_->listen(QHostAddress::LocalHost, 0);
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = server_->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
         }
     });
 }
 
-QString FakeService::address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
+QString FakeService::address() const {
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(tls_ ? QStringLiteral("https") : QStringLiteral("http")).arg(server_->serverPort());
+}
 
 void FakeService::script(const QString& operation, std::vector<ScriptedReply> replies) {
     script_[operation] = std::deque<ScriptedReply>(replies.begin(), replies.end());

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 
 #include <deque>
+#include <memory>
 #include <map>
 #include <vector>
 
@@ -42,7 +43,9 @@ QString parameterOf(const ReceivedRequest& request, const QString& name);
 class FakeService final : public QObject {
     Q_OBJECT
 public:
+    // With TLS: HTTPS with the certificate and key of the given PEM files.
     FakeService();
+    FakeService(const QString& certificateFile, const QString& keyFile);
 
     // "http://127.0.0.1:PORT/"
     QString address() const;
@@ -55,7 +58,10 @@ private:
     void serve(QTcpSocket* socket);
     void reply(QTcpSocket* socket, const ScriptedReply& answer);
 
-    QTcpServer server_;
+    void listen();
+
+    std::unique_ptr<QTcpServer> server_;
+    bool tls_ = false;
     std::map<QString, std::deque<ScriptedReply>> script_;
     std::vector<ReceivedRequest> requests_;
 };

@@ -156,5 +156,20 @@ TEST(LaunchLinkTest, HttpsAndAddressesWithPortsAndPaths) {
     }
 }
 
+TEST(LaunchLinkTest, LinkFromTheProgramsArguments) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{QStringLiteral("--"), QStringLiteral("KyLISClient://x")}, QStringLiteral("KyLISClient://x")},
+        {{QStringLiteral("KyLISClient://x")}, QStringLiteral("KyLISClient://x")},
+        {{QStringLiteral("--"), QStringLiteral("-platform|s|Print")}, QStringLiteral("-platform|s|Print")},
+        {{QStringLiteral("--"), QStringLiteral("--")}, QStringLiteral("--")},
+        {{QStringLiteral("a|b"), QStringLiteral("c|d")}, QStringLiteral("a|b c|d")},
+        {{}, QString()},
+    };
+    for (const auto& [arguments, expected] : cases) EXPECT_EQ(linkFromArguments(arguments), expected);
+    // What stays of a link that begins with "-" is refused as a link, not read as an option.
+    EXPECT_EQ(readLaunchLink(linkFromArguments({QStringLiteral("--"), QStringLiteral("-platform|s|Print|bdsy|r|t|p")})).outcome,
+              Outcome::endProgram);
+}
+
 }  // namespace
 }  // namespace ky::lis
