@@ -301,7 +301,11 @@ void PropertyEditor::exportChildData() {
         return;
     }
     if (Status written = exportRecordSet(*records->recordSet(), path, *format); !written) {
-        inform(session_.appName, QStringLiteral("导出失败!") + u'\n' + written.error());
+        // A workbook is written without a spreadsheet program; when it fails the user may choose another format.
+        inform(session_.appName, *format == ExportFormat::Excel
+                                     ? QStringLiteral("对不起，系统不能将数据导出到Excel文件，可能是您没有安装 Office Excel，您可以将数据导出为别的格式") +
+                                           u'\n' + written.error()
+                                     : QStringLiteral("导出失败!") + u'\n' + written.error());
         return;
     }
     // The folder with the new file, as the desktop shows it.
