@@ -152,7 +152,12 @@ TEST(XmlText, KeepsWhatXmlCanCarry) {
         {QString(QChar(0xD83D)) + u'x', str("\uFFFDx")},
         {QString(QChar(0xFFFE)), str("\uFFFD")},
     };
-    for (const auto& c : cases) EXPECT_EQ(escapeXmlText(c.in), c.out) << c.in.toStdString();
+    for (const auto& c : cases) {
+        EXPECT_EQ(escapeXmlText(c.in), c.out) << c.in.toStdString();
+        // Only what had to be replaced could not be carried.
+        EXPECT_EQ(carriesInXml(c.in), !c.out.contains(QChar(QChar::ReplacementCharacter))) << c.in.toStdString();
+    }
+    EXPECT_TRUE(carriesInXml(str("\uFFFD already")));
 }
 
 }  // namespace

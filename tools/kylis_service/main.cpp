@@ -165,7 +165,7 @@ Result<QString> answerableText(const QString& path, const QByteArray& bytes) {
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     const QString text = QString::fromUtf8(body);
     if (text.toUtf8() != body) return fail(QStringLiteral("%1 is not UTF-8 text").arg(path));
-    if (escapeXmlText(text).contains(QChar(QChar::ReplacementCharacter)) && !text.contains(QChar(QChar::ReplacementCharacter)))
+    if (!carriesInXml(text))
         return fail(QStringLiteral("%1 holds control characters an XML answer cannot carry").arg(path));
     return text;
 }

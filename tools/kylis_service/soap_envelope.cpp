@@ -97,6 +97,17 @@ ParsedRequest parseSoapRequest(const QByteArray& body) {
     return {std::move(request), {}};
 }
 
+bool carriesInXml(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        else if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
 QString escapeXmlText(const QString& value) {
     QString out;
     out.reserve(value.size() + value.size() / 16);

@@ -63,5 +63,7 @@ QByteArray faultEnvelope(const SoapFault& fault);
 // return as "&#13;" (a reader would fold CR LF to LF), and characters XML
 // cannot carry at all as U+FFFD.
 QString escapeXmlText(const QString& text);
+// Whether every character of the text can stand in an XML document.
+bool carriesInXml(const QString& text);
 
 }  // namespace ky::lis
