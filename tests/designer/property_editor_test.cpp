@@ -17,6 +17,7 @@
 #include "report/template/template_document.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -178,6 +180,36 @@ TEST(PropertyEditor, DefaultFontSizeForEveryTextElementAfterTheQuestion) {
     press();
     EXPECT_EQ(static_cast<LabelModel*>(label->model)->FontSize, d.editor.defaultFontSize());
     EXPECT_EQ(asked, 2);
+}
+
+TEST(PropertyEditor, TheChildDataListExportsItsRowsOrSaysItHasNone) {
+    QTemporaryDir folder;
+    Designing d;
+    const Control* area = nullptr;
+    for (const Control& c : d.editor.controls().controls())
+        if (c.isContentArea()) area = &c;
+    ASSERT_NE(area, nullptr);
+    PropertyEditor* editor = d.properties(const_cast<Control*>(area));
+    QString said, opened;
+    editor->inform = [&said](const QString&, const QString& text) { said = text; };
+    editor->openFolder = [&opened](const QString& path) { opened = path; };
+    const QString file = folder.filePath(QStringLiteral("items.txt"));
+    editor->chooseSaveFile = [&file](const QString&, const QString&) { return file; };
+    const auto press = [editor] {
+        for (QPushButton* button : editor->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("导出&T")) button->click();
+    };
+    press();
+    EXPECT_EQ(said, QString());
+    EXPECT_EQ(opened, folder.path());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(written.readAll()).contains(QStringLiteral("白细胞计数 WBC")));
+
+    // A child report whose record set has no rows cannot be exported.
+    area->childReport()->CRSIndex = QStringLiteral("nothing");
+    press();
+    EXPECT_EQ(said, QStringLiteral("列表没有数据可以导出"));
 }
 
 TEST(FieldList, ListsTheSourceOfTheSelectionNarrowedBySearch) {

@@ -234,6 +234,8 @@ PropertyEditor::PropertyEditor(PageEditor& editor, ReportSession& session, QWidg
         box.exec();
     };
     chooseFile = [this](const QString& title, const QString& filter) { return QFileDialog::getOpenFileName(this, title, {}, filter); };
+    // The folder with the new file, as the desktop shows it.
+    openFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     chooseSaveFile = [this](const QString& title, const QString& filter) {
         QString chosenFilter;
         QString path = QFileDialog::getSaveFileName(this, title, {}, filter, &chosenFilter);
@@ -308,8 +310,7 @@ void PropertyEditor::exportChildData() {
                                      : QStringLiteral("导出失败!") + u'\n' + written.error());
         return;
     }
-    // The folder with the new file, as the desktop shows it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    openFolder(QFileInfo(path).absolutePath());
 }
 
 PropertyEditor::Page PropertyEditor::shownPage() const { return static_cast<Page>(pages_->currentIndex()); }

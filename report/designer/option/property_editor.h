@@ -45,6 +45,7 @@ public:
     std::function<void(const QString& title, const QString& text)> inform;
     std::function<QString(const QString& title, const QString& filter)> chooseFile;
     std::function<QString(const QString& title, const QString& filter)> chooseSaveFile;
+    std::function<void(const QString& folder)> openFolder;
     std::function<std::optional<QString>(const QString& title, const QString& prompt, const QString& value)> askText;
 
 Q_SIGNALS:
