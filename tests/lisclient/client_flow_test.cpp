@@ -448,6 +448,63 @@ TEST_F(ClientFlowTest, SavesSendSaveRpxAndKeepTheTemplateIdTheServerReturns) {
     EXPECT_FALSE(ended);
 }
 
+TEST_F(ClientFlowTest, AnswerRulesOfSynchronousSaves) {
+    ScriptedReply never;
+    never.never = true;
+    // The start-up requests stay unanswered: only the saves are looked at.
+    service.script(QStringLiteral("GetBDSYRecordSet"), {never});
+    service.script(QStringLiteral("GetRPX"), {never});
+    start(link(QStringLiteral("Print"), QStringLiteral("bdsy"), QStringLiteral("T1")));
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+        bool isOk;
+        QStringList statuses;  // after "保存报表......"
+        QString message;
+        QString templateId;
+    } cases[] = {
+        // Failures first: the template ID stays; then successes change it.
+        {"false", {200, "OK", answerEnvelope(QStringLiteral("SaveRPX"), "false", {{QStringLiteral("strErr"), QStringLiteral("名称重复")}})},
+         false, {QStringLiteral("保存报表失败")}, QStringLiteral("名称重复"), QStringLiteral("T1")},
+        {"result missing, name in capitals", {200, "OK", answerEnvelope(QStringLiteral("SAVERPX"), nullptr)}, false,
+         {QStringLiteral("保存报表失败")}, QStringLiteral(""), QStringLiteral("T1")},
+        {"another operation's answer", {200, "OK", answerEnvelope(QStringLiteral("GetRPX"), "false")}, true, {}, QString(),
+         QStringLiteral("T1")},
+        {"malformed", {200, "OK", "<soap:Envelope><soap:Body><SaveRPXResponse>"}, true, {}, QString(), QStringLiteral("T1")},
+        {"HTTP 500", {500, "Internal Server Error", answerEnvelope(QStringLiteral("SaveRPX"), "true")}, false,
+         {QStringLiteral("保存报表失败")}, QString(), QStringLiteral("T1")},
+        {"true", {200, "OK", answerEnvelope(QStringLiteral("SaveRPX"), "true", {{QStringLiteral("strTemplateID"), QStringLiteral("T2")}})},
+         true, {QStringLiteral("保存报表成功！")}, QString(), QStringLiteral("T2")},
+        {"true without an ID", {200, "OK", answerEnvelope(QStringLiteral("SaveRPX"), "-1")}, true,
+         {QStringLiteral("保存报表成功！")}, QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.script(QStringLiteral("SaveRPX"), {c.reply});
+        log.clear();
+        boxes.clear();
+        QString name = QStringLiteral("血常规"), xml = QStringLiteral("<Report/>");
+        StreamPtr stream;
+        bool isOk = true;
+        client->R_SaveFormat(name, xml, stream, isOk);
+        letEventsRun(60);
+        EXPECT_EQ(isOk, c.isOk);
+        EXPECT_EQ(log.filter(QStringLiteral("status: ")), QStringList{QStringLiteral("status: 保存报表......")} +
+                                                              [&] {
+                                                                  QStringList lines;
+                                                                  for (const QString& s : c.statuses) lines << QStringLiteral("status: ") + s;
+                                                                  return lines;
+                                                              }());
+        EXPECT_EQ(boxes, c.message.isNull() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(client->launchState().templateId, c.templateId);
+        const auto sent = service.requestsFor(QStringLiteral("SaveRPX")).back();
+        EXPECT_EQ(parameterOf(sent, QStringLiteral("strRptName")), name);
+        EXPECT_EQ(parameterOf(sent, QStringLiteral("strFormatXml")), QStringLiteral("&lt;Report/&gt;"));
+        EXPECT_TRUE(client->isHidden());
+    }
+    EXPECT_FALSE(ended);
+}
+
 TEST_F(ClientFlowTest, SubmitAndServerPrintGoToTheServiceAndTheirAnswersAreShown) {
     service.script(QStringLiteral("GetTestRecordSet"), {dataAnswer(QStringLiteral("GetTestRecordSet"))});
     service.script(QStringLiteral("GetRPX"), {templateAnswer()});
