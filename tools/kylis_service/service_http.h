@@ -2,7 +2,8 @@
 // The report service over HTTP: POST /kylisclient/report.asmx (a query such
 // as "?WSDL" is ignored) takes a SOAP 1.2 request and gives its answer as
 // "application/soap+xml; charset=utf-8"; a request that cannot be read
-// gets a SOAP fault with HTTP 400 (500 for the service's own failures).
+// gets a SOAP fault with HTTP 400 (500 for an envelope of another SOAP
+// version); the service's own failures are answers with result false.
 
 #include "tools/kylis_service/report_service.h"
 

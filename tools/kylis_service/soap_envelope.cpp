@@ -157,9 +157,7 @@ QByteArray answerEnvelope(const SoapAnswer& answer, const QString& ns) {
 }
 
 QByteArray faultEnvelope(const SoapFault& fault) {
-    const QString code = fault.code == SoapFault::Code::VersionMismatch ? u"VersionMismatch"_qs
-                         : fault.code == SoapFault::Code::Sender        ? u"Sender"_qs
-                                                                        : u"Receiver"_qs;
+    const QString code = fault.code == SoapFault::Code::VersionMismatch ? u"VersionMismatch"_qs : u"Sender"_qs;
     QString out = kEnvelopeStart;
     out += u"<soap12:Fault><soap12:Code><soap12:Value>soap12:"_qs + code +
            u"</soap12:Value></soap12:Code><soap12:Reason><soap12:Text xml:lang=\"en\">"_qs + escapeXmlText(fault.reason) +

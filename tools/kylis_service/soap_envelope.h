@@ -30,10 +30,10 @@ struct SoapRequest {
     bool has(const QString& name) const;
 };
 
-// Why a request is refused: SOAP 1.2's fault codes, and the HTTP status
-// the HTTP binding gives each.
+// Why a request is refused: SOAP 1.2's fault codes for requests, and the
+// HTTP status the HTTP binding gives each.
 struct SoapFault {
-    enum class Code { VersionMismatch, Sender, Receiver };
+    enum class Code { VersionMismatch, Sender };
     Code code = Code::Sender;
     QString reason;
     int httpStatus() const { return code == Code::Sender ? 400 : 500; }
