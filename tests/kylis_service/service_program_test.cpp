@@ -408,7 +408,8 @@ TEST_F(ServiceProgram, RequestsThatCannotBeReadGetFaults) {
     // Still serving.
     EXPECT_TRUE(call(str("ClientPrintRPX"), {}).result(str("ClientPrintRPX")));
     EXPECT_EQ(send(serviceUrl, {}, "GET").status, 405);
-    EXPECT_EQ(send(QUrl(serviceUrl.toString().replace(str("report.asmx"), str("other.asmx"))), {}).status, 404);
+    for (const char* other : {"other.asmx", "reportXasmx", "report.asmx/more"})
+        EXPECT_EQ(send(QUrl(serviceUrl.toString().replace(str("report.asmx"), str(other))), {}).status, 404) << other;
 }
 
 TEST_F(ServiceProgram, ASecondServiceOnTheSamePortSaysItCannotListen) {

@@ -67,8 +67,9 @@ void out(const QString& text) {
     std::fputs((text + u'\n').toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
+void say(const QString& text) { std::fputs((QStringLiteral("kylis-service: ") + text + u'\n').toUtf8().constData(), stderr); }
 int failed(const QString& text, int code = kExitFailed) {
-    std::fputs((QStringLiteral("kylis-service: ") + text + u'\n').toUtf8().constData(), stderr);
+    say(text);
     return code;
 }
 
@@ -246,7 +247,7 @@ int link(const QStringList& args) {
     }
     // Warnings only: the data and templates may be stored after the link is made.
     if (const auto data = store.reportData(fields.kind, fields.record); data && !data.value())
-        failed(QStringLiteral("warning: no %1 data for record %2 yet (import-data)").arg(fields.kind.toLower(), fields.record));
+        say(QStringLiteral("warning: no %1 data for record %2 yet (import-data)").arg(fields.kind.toLower(), fields.record));
     if (namesStoredReport(fields.command) && fields.templateId.isEmpty()) {
         if (const auto latest = store.latestDocument(fields.kind, fields.record); latest && latest.value())
             fields.templateId = *latest.value();
@@ -254,7 +255,7 @@ int link(const QStringList& args) {
         const auto stored = store.findTemplate(fields.templateId);
         if (stored && stored.value() && fields.parent.isEmpty()) fields.parent = stored.value()->parentId;
         if (stored && !stored.value() && !namesStoredReport(fields.command))
-            failed(QStringLiteral("warning: no template %1 yet (import-template, or SaveRPX)").arg(fields.templateId));
+            say(QStringLiteral("warning: no template %1 yet (import-template, or SaveRPX)").arg(fields.templateId));
     }
     const auto text = launchLink(fields);
     if (!text) return failed(text.error(), kExitUsage);

@@ -3,6 +3,7 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QRegularExpression>
 
 namespace ky::lis {
 
@@ -36,7 +37,8 @@ HttpAnswer answerRequest(ReportService& service, const QByteArray& body, std::FI
 }
 
 void addServiceRoutes(QHttpServer& server, ReportService& service, std::FILE* log) {
-    const QString path = QString::fromLatin1(kServicePath);
+    // The router reads the path as a regular expression.
+    const QString path = QRegularExpression::escape(QString::fromLatin1(kServicePath));
     server.route(path, QHttpServerRequest::Method::Post, [&service, log](const QHttpServerRequest& request) {
         const HttpAnswer answer = answerRequest(service, request.body(), log);
         return QHttpServerResponse(QByteArrayLiteral("application/soap+xml; charset=utf-8"), answer.body,
