@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(store.putReportData(str("BDSY"), str("R-1"), str("[]")).ok());
     }
 
-    SoapAnswer answer(const QString& operation, QList<QPair<QString, QString>> parameters, const QString& ns = str("urn:lab")) {
+    SoapAnswer answer(const QString& operation, QList<QPair<QString, QString>> parameters,
+                      const QString& ns = str("urn:lab")) {
         parameters.prepend({str("strSessionID"), session});
         const auto handled = service.handle({operation, ns, parameters});
         EXPECT_TRUE(std::holds_alternative<SoapAnswer>(handled));
@@ -46,8 +47,10 @@ protected:
     }
 
     SoapAnswer print(QList<QPair<QString, QString>> extra) {
-        QList<QPair<QString, QString>> parameters{{str("strRecordID"), str("r-1")},     {str("strDataType"), str("bdsy")},
-                                                  {str("strRptName"), str("收费单")},    {str("strFormatXml"), kTemplate},
+        QList<QPair<QString, QString>> parameters{{str("strRecordID"), str("r-1")},
+                                                  {str("strDataType"), str("bdsy")},
+                                                  {str("strRptName"), str("收费单")},
+                                                  {str("strFormatXml"), kTemplate},
                                                   {str("strPrinterName"), str("lab-1")}};
         return answer(str("ServerPrintRPD"), parameters + extra);
     }
@@ -75,7 +78,9 @@ protected:
 };
 
 TEST_F(ReportServiceTest, ServerPrintHandsThePrinterTheRecordAndTheSettings) {
-    const SoapAnswer done = print({{str("intCopies"), str("3")}, {str("strPages"), str(" ")}, {str("intColorMode"), str("1")},
+    const SoapAnswer done = print({{str("intCopies"), str("3")},
+                                   {str("strPages"), str(" ")},
+                                   {str("intColorMode"), str("1")},
                                    {str("intPrintQuality"), str("-4")}});
     EXPECT_TRUE(done.result) << done.error.toStdString();
     ASSERT_EQ(printer.printed.size(), 1);
@@ -105,8 +110,10 @@ TEST_F(ReportServiceTest, SettingsOutsideTheirRangeAreRefusedBeforePrinting) {
         const char* value;
         const char* error;
     } cases[] = {
-        {"intCopies", "0", "打印份数无效：0"},       {"intCopies", "1000", "打印份数无效：1000"},
-        {"intCopies", "1.5", "打印份数无效：1.5"},   {"intColorMode", "x", "颜色或打印质量参数无效"},
+        {"intCopies", "0", "打印份数无效：0"},
+        {"intCopies", "1000", "打印份数无效：1000"},
+        {"intCopies", "1.5", "打印份数无效：1.5"},
+        {"intColorMode", "x", "颜色或打印质量参数无效"},
         {"intPrintQuality", "99999999999", "颜色或打印质量参数无效"},
     };
     for (const auto& c : cases) {
@@ -123,8 +130,8 @@ TEST_F(ReportServiceTest, PrintToServerIsOfferedOnlyWithPrinters) {
     ASSERT_TRUE(store.saveTemplate(str("T-1"), str("t"), QString(), kTemplate).ok());
     const SoapAnswer offered = answer(str("GetRPX"), {{str("strTemplateID"), str("T-1")}});
     EXPECT_EQ(offered.fields, (QList<QPair<QString, QString>>{{str("strFormatXml"), kTemplate},
-                                                               {str("blnAllowPrintToServer"), str("true")},
-                                                               {str("strSrvPrtNames"), str("lab-1")}}));
+                                                              {str("blnAllowPrintToServer"), str("true")},
+                                                              {str("strSrvPrtNames"), str("lab-1")}}));
     printer.names = {str("lab-1"), str("lab 2")};
     EXPECT_EQ(answer(str("GetRPX"), {{str("strTemplateID"), str("T-1")}}).fields.last().second, str("lab-1|lab 2"));
     printer.names.clear();

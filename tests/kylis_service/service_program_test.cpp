@@ -82,7 +82,10 @@ QByteArray clientEnvelope(const QString& operation, const QList<QPair<QString, Q
                    operation + str(" xmlns=\"") + ns + str("\">");
     for (const auto& [name, value] : parameters) {
         QString escaped = value;
-        escaped.replace(u'>', str("&gt;")).replace(u'<', str("&lt;")).replace(u'"', str("&quot;")).replace(u'\'', str("&apos;"));
+        escaped.replace(u'>', str("&gt;"))
+            .replace(u'<', str("&lt;"))
+            .replace(u'"', str("&quot;"))
+            .replace(u'\'', str("&apos;"));
         text += u'<' + name + u'>' + escaped + str("</") + name + u'>';
     }
     text += str("</") + operation + str("></soap12:Body></soap12:Envelope>");
@@ -135,7 +138,8 @@ Answer readAnswer(const QByteArray& body) {
     }
     const pugi::xml_node element = document.document_element().first_child().first_child();
     answer.element = str(element.name());
-    for (const pugi::xml_node child : element.children()) answer.fields.insert(str(child.name()), str(child.child_value()));
+    for (const pugi::xml_node child : element.children())
+        answer.fields.insert(str(child.name()), str(child.child_value()));
     return answer;
 }
 
@@ -150,12 +154,14 @@ protected:
         ASSERT_EQ(added.status, 0) << added.err.toStdString();
         session = added.out;
         for (const auto& [kind, record, file] : kRecords) {
-            const CommandRun imported = runCommand(folder->path(), {str("import-data"), str(kind), str(record),
-                                                             kExamples + str("/data/") + str(file), str("--db"), database});
+            const CommandRun imported =
+                runCommand(folder->path(), {str("import-data"), str(kind), str(record),
+                                            kExamples + str("/data/") + str(file), str("--db"), database});
             ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
         }
-        const CommandRun stored = runCommand(folder->path(), {str("import-template"), kExamples + str("/templates/lab_fees.rpx"),
-                                                       str("--name"), str("收费单"), str("--parent"), str("P-1"), str("--db"), database});
+        const CommandRun stored = runCommand(
+            folder->path(), {str("import-template"), kExamples + str("/templates/lab_fees.rpx"), str("--name"),
+                             str("收费单"), str("--parent"), str("P-1"), str("--db"), database});
         ASSERT_EQ(stored.status, 0) << stored.err.toStdString();
         templateId = stored.out;
 
@@ -168,8 +174,9 @@ protected:
         clock.start();
         while (!line.contains('\n') && clock.elapsed() < kWaitMs && server->waitForReadyRead(kWaitMs))
             line += server->readAllStandardOutput();
-        const auto match = QRegularExpression(str("^listening on (http://127\\.0\\.0\\.1:(\\d+)/kylisclient/report\\.asmx)\n"))
-                               .match(QString::fromUtf8(line));
+        const auto match =
+            QRegularExpression(str("^listening on (http://127\\.0\\.0\\.1:(\\d+)/kylisclient/report\\.asmx)\n"))
+                .match(QString::fromUtf8(line));
         ASSERT_TRUE(match.hasMatch()) << line.toStdString() << server->readAllStandardError().toStdString();
         serviceUrl = QUrl(match.captured(1));
         port = match.captured(2);
@@ -235,7 +242,8 @@ TEST_F(ServiceProgram, DataRequestsAnswerTheRecordsJsonByKind) {
         SCOPED_TRACE(operations[i]);
         const QString op = str(operations[i]);
         // Record IDs compare without regard to case.
-        const Answer answer = call(op, {{str("strSessionID"), session}, {str("strRecordID"), str(kRecords[i].record).toLower()}});
+        const Answer answer =
+            call(op, {{str("strSessionID"), session}, {str("strRecordID"), str(kRecords[i].record).toLower()}});
         EXPECT_TRUE(answer.result(op)) << answer["strErr"].toStdString();
         EXPECT_EQ(answer["strReturnJson"], fileText(kExamples + str("/data/") + str(kRecords[i].file)));
         EXPECT_FALSE(answer.fields.contains(str("strErr")));
@@ -253,38 +261,79 @@ TEST_F(ServiceProgram, RefusalsAreFalseWithTheReason) {
         Params parameters;
         const char* error;
     } cases[] = {
-        {"unknown session", "GetBDSYRecordSet", {{str("strSessionID"), noSession}, {str("strRecordID"), fees}}, "会话无效或已过期"},
+        {"unknown session",
+         "GetBDSYRecordSet",
+         {{str("strSessionID"), noSession}, {str("strRecordID"), fees}},
+         "会话无效或已过期"},
         {"no session", "GetRPX", {{str("strTemplateID"), templateId}}, "没有会话号"},
-        {"unknown session saving", "SaveRPX", {{str("strSessionID"), noSession}, {str("strFormatXml"), rpx}}, "会话无效或已过期"},
+        {"unknown session saving",
+         "SaveRPX",
+         {{str("strSessionID"), noSession}, {str("strFormatXml"), rpx}},
+         "会话无效或已过期"},
         {"unknown session printing", "ServerPrintRPD", {{str("strSessionID"), noSession}}, "会话无效或已过期"},
-        {"record of another kind", "GetTestRecordSet", {{str("strSessionID"), session}, {str("strRecordID"), fees}},
+        {"record of another kind",
+         "GetTestRecordSet",
+         {{str("strSessionID"), session}, {str("strRecordID"), fees}},
          "没有找到报表数据：类型 test"},
-        {"no record ID", "GetRWDRecordset", {{str("strSessionID"), session}, {str("strRecordID"), str(" ")}}, "缺少参数 strRecordID"},
-        {"unknown template", "GetRPX", {{str("strSessionID"), session}, {str("strTemplateID"), str("NO-SUCH")}}, "没有找到报表格式：NO-SUCH"},
+        {"no record ID",
+         "GetRWDRecordset",
+         {{str("strSessionID"), session}, {str("strRecordID"), str(" ")}},
+         "缺少参数 strRecordID"},
+        {"unknown template",
+         "GetRPX",
+         {{str("strSessionID"), session}, {str("strTemplateID"), str("NO-SUCH")}},
+         "没有找到报表格式：NO-SUCH"},
         {"no template ID", "GetRPX", {{str("strSessionID"), session}}, "缺少参数 strTemplateID"},
-        {"unknown stored report", "GetRPX", {{str("strSessionID"), session}, {str("strTestRecordReportID"), str("NO-DOC")}},
+        {"unknown stored report",
+         "GetRPX",
+         {{str("strSessionID"), session}, {str("strTestRecordReportID"), str("NO-DOC")}},
          "没有找到报告：NO-DOC"},
-        {"empty template saved", "SaveRPX", {{str("strSessionID"), session}, {str("strFormatXml"), str("  ")}}, "报表格式为空"},
+        {"empty template saved",
+         "SaveRPX",
+         {{str("strSessionID"), session}, {str("strFormatXml"), str("  ")}},
+         "报表格式为空"},
         {"empty document", "ClientSubmitDoc", {{str("strSessionID"), session}, {str("strRecordID"), fees}}, "文档为空"},
-        {"report of no record", "ClientSubmitRPX", {{str("strSessionID"), session}, {str("strFormatXml"), rpx}}, "缺少参数 strRecordID"},
-        {"unknown printer", "ServerPrintRPD",
-         {{str("strSessionID"), session}, {str("strRecordID"), fees}, {str("strDataType"), str("bdsy")}, {str("strFormatXml"), rpx},
+        {"report of no record",
+         "ClientSubmitRPX",
+         {{str("strSessionID"), session}, {str("strFormatXml"), rpx}},
+         "缺少参数 strRecordID"},
+        {"unknown printer",
+         "ServerPrintRPD",
+         {{str("strSessionID"), session},
+          {str("strRecordID"), fees},
+          {str("strDataType"), str("bdsy")},
+          {str("strFormatXml"), rpx},
           {str("strPrinterName"), str("no such printer")}},
          "服务器上没有打印机：no such printer"},
-        {"copies not a number", "ServerPrintRPD",
-         {{str("strSessionID"), session}, {str("strRecordID"), fees}, {str("strDataType"), str("bdsy")}, {str("strFormatXml"), rpx},
-          {str("strPrinterName"), str("kestrow printer")}, {str("intCopies"), str("two")}},
+        {"copies not a number",
+         "ServerPrintRPD",
+         {{str("strSessionID"), session},
+          {str("strRecordID"), fees},
+          {str("strDataType"), str("bdsy")},
+          {str("strFormatXml"), rpx},
+          {str("strPrinterName"), str("kestrow printer")},
+          {str("intCopies"), str("two")}},
          "打印份数无效：two"},
-        {"print without template", "ServerPrintRPD",
-         {{str("strSessionID"), session}, {str("strRecordID"), fees}, {str("strDataType"), str("bdsy")}, {str("strFormatXml"), str("x")},
+        {"print without template",
+         "ServerPrintRPD",
+         {{str("strSessionID"), session},
+          {str("strRecordID"), fees},
+          {str("strDataType"), str("bdsy")},
+          {str("strFormatXml"), str("x")},
           {str("strPrinterName"), str("kestrow printer")}},
          "报表格式无效"},
-        {"print of a missing record", "ServerPrintRPD",
-         {{str("strSessionID"), session}, {str("strRecordID"), str("NO-REC")}, {str("strDataType"), str("bdsy")},
-          {str("strFormatXml"), rpx}, {str("strPrinterName"), str("kestrow printer")}},
+        {"print of a missing record",
+         "ServerPrintRPD",
+         {{str("strSessionID"), session},
+          {str("strRecordID"), str("NO-REC")},
+          {str("strDataType"), str("bdsy")},
+          {str("strFormatXml"), rpx},
+          {str("strPrinterName"), str("kestrow printer")}},
          "没有找到报表数据：类型 bdsy，记录 NO-REC"},
-        {"print of an unknown kind", "ServerPrintRPD",
-         {{str("strSessionID"), session}, {str("strRecordID"), fees}, {str("strDataType"), str("lab")}}, "无效的数据类型：lab"},
+        {"print of an unknown kind",
+         "ServerPrintRPD",
+         {{str("strSessionID"), session}, {str("strRecordID"), fees}, {str("strDataType"), str("lab")}},
+         "无效的数据类型：lab"},
     };
     const qint64 jobs = rows("print_jobs");
     for (const auto& c : cases) {
@@ -298,11 +347,13 @@ TEST_F(ServiceProgram, RefusalsAreFalseWithTheReason) {
 }
 
 TEST_F(ServiceProgram, GetRpxAnswersTheTemplateAndTheServersPrinters) {
-    const Answer answer = call(str("GetRPX"), {{str("strSessionID"), session}, {str("strTemplateID"), templateId.toLower()}});
+    const Answer answer =
+        call(str("GetRPX"), {{str("strSessionID"), session}, {str("strTemplateID"), templateId.toLower()}});
     ASSERT_TRUE(answer.result(str("GetRPX"))) << answer["strErr"].toStdString();
     EXPECT_EQ(answer["strFormatXml"], fileText(kExamples + str("/templates/lab_fees.rpx")));
     EXPECT_EQ(answer["blnAllowPrintToServer"], str("true"));
-    EXPECT_TRUE(answer["strSrvPrtNames"].split(u'|').contains(str("kestrow printer"))) << answer["strSrvPrtNames"].toStdString();
+    EXPECT_TRUE(answer["strSrvPrtNames"].split(u'|').contains(str("kestrow printer")))
+        << answer["strSrvPrtNames"].toStdString();
 }
 
 TEST_F(ServiceProgram, SaveRpxCreatesThenUpdatesTheSameTemplate) {
@@ -310,52 +361,66 @@ TEST_F(ServiceProgram, SaveRpxCreatesThenUpdatesTheSameTemplate) {
     const QString first = str("<Report><Name>A&B \"甲\" 'x' <1></Name>\r\n</Report>");
     const QString second = str("<Report><Name>第二版</Name></Report>");
     const qint64 before = rows("templates");
-    const Answer created = call(str("SaveRPX"), {{str("strSessionID"), session}, {str("strParentID"), str("P-9")},
-                                                 {str("strTemplateID"), QString()}, {str("strRptName"), str("新报表")},
+    const Answer created = call(str("SaveRPX"), {{str("strSessionID"), session},
+                                                 {str("strParentID"), str("P-9")},
+                                                 {str("strTemplateID"), QString()},
+                                                 {str("strRptName"), str("新报表")},
                                                  {str("strFormatXml"), first}});
     ASSERT_TRUE(created.result(str("SaveRPX"))) << created["strErr"].toStdString();
     const QString id = created["strTemplateID"];
-    EXPECT_TRUE(QRegularExpression(str("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")).match(id).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(str("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")).match(id).hasMatch())
         << id.toStdString();
     EXPECT_EQ(call(str("GetRPX"), {{str("strSessionID"), session}, {str("strTemplateID"), id}})["strFormatXml"], first);
 
-    const Answer updated = call(str("SaveRPX"), {{str("strSessionID"), session}, {str("strParentID"), str("P-9")},
-                                                 {str("strTemplateID"), id}, {str("strRptName"), str("改名")},
+    const Answer updated = call(str("SaveRPX"), {{str("strSessionID"), session},
+                                                 {str("strParentID"), str("P-9")},
+                                                 {str("strTemplateID"), id},
+                                                 {str("strRptName"), str("改名")},
                                                  {str("strFormatXml"), second}});
     ASSERT_TRUE(updated.result(str("SaveRPX"))) << updated["strErr"].toStdString();
     EXPECT_EQ(updated["strTemplateID"], id);
-    EXPECT_EQ(call(str("GetRPX"), {{str("strSessionID"), session}, {str("strTemplateID"), id}})["strFormatXml"], second);
+    EXPECT_EQ(call(str("GetRPX"), {{str("strSessionID"), session}, {str("strTemplateID"), id}})["strFormatXml"],
+              second);
     EXPECT_EQ(rows("templates"), before + 1);
 
     // An ID the lab system chose is kept.
-    const Answer chosen = call(str("SaveRPX"), {{str("strSessionID"), session}, {str("strTemplateID"), str("LAB-TEMPLATE-7")},
-                                                {str("strFormatXml"), second}});
+    const Answer chosen = call(
+        str("SaveRPX"),
+        {{str("strSessionID"), session}, {str("strTemplateID"), str("LAB-TEMPLATE-7")}, {str("strFormatXml"), second}});
     EXPECT_EQ(chosen["strTemplateID"], str("LAB-TEMPLATE-7"));
 }
 
 TEST_F(ServiceProgram, SubmittedReportsAndDocumentsAreStored) {
     const qint64 reports = rows("submitted_reports");
     const QString record = str(kFeesRecord);
-    const Answer submitted = call(str("ClientSubmitRPX"),
-                                  {{str("strSessionID"), session}, {str("strTemplateID"), templateId}, {str("strRecordID"), record},
-                                   {str("strDataType"), str("bdsy")}, {str("strRptName"), str("收费单")},
-                                   {str("strFormatXml"), str("<Report/>")}});
+    const Answer submitted = call(str("ClientSubmitRPX"), {{str("strSessionID"), session},
+                                                           {str("strTemplateID"), templateId},
+                                                           {str("strRecordID"), record},
+                                                           {str("strDataType"), str("bdsy")},
+                                                           {str("strRptName"), str("收费单")},
+                                                           {str("strFormatXml"), str("<Report/>")}});
     EXPECT_TRUE(submitted.result(str("ClientSubmitRPX"))) << submitted["strErr"].toStdString();
     EXPECT_EQ(rows("submitted_reports"), reports + 1);
 
     const QString document = str("0M8R4KGxGuEAAAAAAAAAAAAAAAAAAAAAPgADAP7/CQAGAAAA");
-    const Answer saved = call(str("ClientSubmitDoc"), {{str("strSessionID"), session}, {str("strRecordID"), record},
-                                                       {str("strDataType"), str("bdsy")}, {str("strTemplateID"), templateId},
-                                                       {str("strRptName"), str("报告")}, {str("strDocBase64"), document}});
+    const Answer saved = call(str("ClientSubmitDoc"), {{str("strSessionID"), session},
+                                                       {str("strRecordID"), record},
+                                                       {str("strDataType"), str("bdsy")},
+                                                       {str("strTemplateID"), templateId},
+                                                       {str("strRptName"), str("报告")},
+                                                       {str("strDocBase64"), document}});
     EXPECT_TRUE(saved.result(str("ClientSubmitDoc"))) << saved["strErr"].toStdString();
     // The EditWord link names the record's stored report, which GetRPX answers.
-    const CommandRun link = runCommand(folder->path(), {str("link"), str("editword"), str("bdsy"), record, str("--session"), session,
-                                                 str("--listen"), str("127.0.0.1:") + port, str("--db"), database});
+    const CommandRun link =
+        runCommand(folder->path(), {str("link"), str("editword"), str("bdsy"), record, str("--session"), session,
+                                    str("--listen"), str("127.0.0.1:") + port, str("--db"), database});
     ASSERT_EQ(link.status, 0) << link.err.toStdString();
     const QStringList fields = link.out.split(str("%7C"));
     ASSERT_EQ(fields.size(), 7) << link.out.toStdString();
     EXPECT_EQ(fields[2], str("EditWord"));
-    const Answer report = call(str("GetRPX"), {{str("strSessionID"), session}, {str("strTestRecordReportID"), fields[5]}});
+    const Answer report =
+        call(str("GetRPX"), {{str("strSessionID"), session}, {str("strTestRecordReportID"), fields[5]}});
     EXPECT_TRUE(report.result(str("GetRPX"))) << report["strErr"].toStdString();
     EXPECT_EQ(report["strFormatXml"], document);
 
@@ -364,12 +429,17 @@ TEST_F(ServiceProgram, SubmittedReportsAndDocumentsAreStored) {
 
 TEST_F(ServiceProgram, ServerPrintPrintsTheRecordOnTheNamedPrinter) {
     const QString pages = folder->filePath(str("home/Documents"));
-    const Answer printed = call(str("ServerPrintRPD"),
-                                {{str("strSessionID"), session}, {str("strRecordID"), str(kFeesRecord)},
-                                 {str("strDataType"), str("BDSY")}, {str("strRptName"), str("收费单")},
-                                 {str("strFormatXml"), fileText(kExamples + str("/templates/lab_fees.rpx"))},
-                                 {str("strPrinterName"), str("kestrow printer")}, {str("intCopies"), str("1")},
-                                 {str("strPages"), str("1-2")}, {str("intColorMode"), str("1")}, {str("intPrintQuality"), str("0")}});
+    const Answer printed =
+        call(str("ServerPrintRPD"), {{str("strSessionID"), session},
+                                     {str("strRecordID"), str(kFeesRecord)},
+                                     {str("strDataType"), str("BDSY")},
+                                     {str("strRptName"), str("收费单")},
+                                     {str("strFormatXml"), fileText(kExamples + str("/templates/lab_fees.rpx"))},
+                                     {str("strPrinterName"), str("kestrow printer")},
+                                     {str("intCopies"), str("1")},
+                                     {str("strPages"), str("1-2")},
+                                     {str("intColorMode"), str("1")},
+                                     {str("intPrintQuality"), str("0")}});
     ASSERT_TRUE(printed.result(str("ServerPrintRPD"))) << printed["strErr"].toStdString();
     // The virtual printer writes one page file per page printed.
     const QFileInfoList files = QDir(pages).entryInfoList({str("*.emf")}, QDir::Files, QDir::Name);
@@ -388,21 +458,27 @@ TEST_F(ServiceProgram, RequestsThatCannotBeReadGetFaults) {
     } cases[] = {
         {"not XML", "GetRPX", 400, "soap12:Sender"},
         {"empty", "", 400, "soap12:Sender"},
-        {"cut short", clientEnvelope(str("GetRPX"), {{str("strSessionID"), session}}).chopped(30), 400, "soap12:Sender"},
+        {"cut short", clientEnvelope(str("GetRPX"), {{str("strSessionID"), session}}).chopped(30), 400,
+         "soap12:Sender"},
         {"SOAP 1.1",
-         "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><GetRPX xmlns=\"http://tempuri.org/\"/>"
+         "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><GetRPX "
+         "xmlns=\"http://tempuri.org/\"/>"
          "</s:Body></s:Envelope>",
          500, "soap12:VersionMismatch"},
-        {"unknown operation", clientEnvelope(str("DeleteEverything"), {{str("strSessionID"), session}}), 400, "soap12:Sender"},
-        {"operation name in another case", clientEnvelope(str("getrpx"), {{str("strSessionID"), session}}), 400, "soap12:Sender"},
-        {"another namespace", clientEnvelope(str("GetRPX"), {{str("strSessionID"), session}}, str("urn:other")), 400, "soap12:Sender"},
+        {"unknown operation", clientEnvelope(str("DeleteEverything"), {{str("strSessionID"), session}}), 400,
+         "soap12:Sender"},
+        {"operation name in another case", clientEnvelope(str("getrpx"), {{str("strSessionID"), session}}), 400,
+         "soap12:Sender"},
+        {"another namespace", clientEnvelope(str("GetRPX"), {{str("strSessionID"), session}}, str("urn:other")), 400,
+         "soap12:Sender"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const HttpReply reply = send(serviceUrl, c.body);
         EXPECT_EQ(reply.status, c.status);
         EXPECT_EQ(reply.contentType, QByteArray("application/soap+xml; charset=utf-8"));
-        EXPECT_TRUE(reply.body.contains("<soap12:Fault><soap12:Code><soap12:Value>" + QByteArray(c.code) + "</soap12:Value>"))
+        EXPECT_TRUE(
+            reply.body.contains("<soap12:Fault><soap12:Code><soap12:Value>" + QByteArray(c.code) + "</soap12:Value>"))
             << reply.body.toStdString();
     }
     // Still serving.
@@ -413,8 +489,8 @@ TEST_F(ServiceProgram, RequestsThatCannotBeReadGetFaults) {
 }
 
 TEST_F(ServiceProgram, ASecondServiceOnTheSamePortSaysItCannotListen) {
-    const CommandRun second = runCommand(folder->path(), {str("serve"), str("--listen"), str("127.0.0.1:") + port, str("--db"),
-                                                   folder->filePath(str("second.sqlite"))});
+    const CommandRun second = runCommand(folder->path(), {str("serve"), str("--listen"), str("127.0.0.1:") + port,
+                                                          str("--db"), folder->filePath(str("second.sqlite"))});
     EXPECT_EQ(second.status, 1);
     EXPECT_EQ(second.err, str("kylis-service: cannot listen on 127.0.0.1:") + port +
                               str(" (in use, or not an address of this machine)"));
@@ -435,7 +511,9 @@ TEST_F(ServiceProgram, CommandsSayWhatIsWrong) {
         {{str("import-data"), str("bdsy"), str("R1"), notJson.fileName()}, 1, "is not report data"},
         {{str("import-data"), str("bdsy"), str("R1"), folder->filePath(str("missing.json"))}, 1, "cannot read"},
         {{str("import-data"), str("bdsy"), str("R1")}, 2, "usage: kylis-service import-data"},
-        {{str("link"), str("Open"), str("bdsy"), str("R1"), str("--listen"), str("127.0.0.1:8090")}, 2, "unknown command 'Open'"},
+        {{str("link"), str("Open"), str("bdsy"), str("R1"), str("--listen"), str("127.0.0.1:8090")},
+         2,
+         "unknown command 'Open'"},
         {{str("link"), str("Print"), str("lab"), str("R1")}, 2, "unknown data kind 'lab'"},
         {{str("link"), str("Print"), str("bdsy"), str("R|1")}, 2, "cannot carry"},
         {{str("link"), str("Print"), str("bdsy"), str("R1"), str("--listen"), str("127.0.0.1:0")}, 2, "--listen wants"},
@@ -456,23 +534,30 @@ TEST_F(ServiceProgram, LinkIsTheLaunchLinkTheClientSplits) {
     const QString db = folder->filePath(str("links.sqlite"));
     const CommandRun sessionRun = runCommand(folder->path(), {str("add-session"), str("--db"), db});
     ASSERT_EQ(sessionRun.status, 0);
-    EXPECT_TRUE(QRegularExpression(str("^[0-9A-F]{32}$")).match(sessionRun.out).hasMatch()) << sessionRun.out.toStdString();
-    const CommandRun stored = runCommand(folder->path(), {str("import-template"), kExamples + str("/templates/lab_fees.rpx"), str("--id"),
-                                                   str("T-1"), str("--parent"), str("PARENT-1"), str("--db"), db});
+    EXPECT_TRUE(QRegularExpression(str("^[0-9A-F]{32}$")).match(sessionRun.out).hasMatch())
+        << sessionRun.out.toStdString();
+    const CommandRun stored =
+        runCommand(folder->path(), {str("import-template"), kExamples + str("/templates/lab_fees.rpx"), str("--id"),
+                                    str("T-1"), str("--parent"), str("PARENT-1"), str("--db"), db});
     ASSERT_EQ(stored.out, str("T-1"));
 
-    const CommandRun given = runCommand(folder->path(), {str("link"), str("print"), str("BDSY"), str("R-1"), str("T-1"), str("--session"),
-                                                  sessionRun.out, str("--listen"), str("127.0.0.1:9000"), str("--db"), db});
+    const CommandRun given =
+        runCommand(folder->path(), {str("link"), str("print"), str("BDSY"), str("R-1"), str("T-1"), str("--session"),
+                                    sessionRun.out, str("--listen"), str("127.0.0.1:9000"), str("--db"), db});
     EXPECT_EQ(given.status, 0) << given.err.toStdString();
-    EXPECT_EQ(given.out, str("KyLISClient://http://127.0.0.1:9000/%7C") + sessionRun.out + str("%7CPrint%7Cbdsy%7CR-1%7CT-1%7CPARENT-1"));
+    EXPECT_EQ(given.out, str("KyLISClient://http://127.0.0.1:9000/%7C") + sessionRun.out +
+                             str("%7CPrint%7Cbdsy%7CR-1%7CT-1%7CPARENT-1"));
     EXPECT_TRUE(given.err.contains(str("warning: no bdsy data for record R-1"))) << given.err.toStdString();
 
     // Without a session one is made; without a template the field stays empty.
-    const CommandRun fresh = runCommand(folder->path(), {str("link"), str("DesignRPD"), str("order"), str("R-2"), str("--listen"),
-                                                  str("[::1]:8090"), str("--parent"), str("P"), str("--db"), db});
+    const CommandRun fresh =
+        runCommand(folder->path(), {str("link"), str("DesignRPD"), str("order"), str("R-2"), str("--listen"),
+                                    str("[::1]:8090"), str("--parent"), str("P"), str("--db"), db});
     ASSERT_EQ(fresh.status, 0) << fresh.err.toStdString();
-    const auto match = QRegularExpression(str("^KyLISClient://http://\\[::1\\]:8090/%7C([0-9A-F]{32})%7CDesignRPD%7Corder%7CR-2%7C%7CP$"))
-                           .match(fresh.out);
+    const auto match =
+        QRegularExpression(
+            str("^KyLISClient://http://\\[::1\\]:8090/%7C([0-9A-F]{32})%7CDesignRPD%7Corder%7CR-2%7C%7CP$"))
+            .match(fresh.out);
     ASSERT_TRUE(match.hasMatch()) << fresh.out.toStdString();
     ServiceStore store;
     ASSERT_TRUE(store.open(db).ok());

@@ -34,17 +34,18 @@ Result<QString> launchLink(const LinkFields& fields) {
     if (command.isEmpty())
         return fail(QStringLiteral("unknown command '%1' (%2)").arg(fields.command, kCommands.join(u", "_qs)));
     const QString kind = spelled(dataKinds(), fields.kind);
-    if (kind.isEmpty()) return fail(QStringLiteral("unknown data kind '%1' (%2)").arg(fields.kind, dataKinds().join(u", "_qs)));
+    if (kind.isEmpty())
+        return fail(QStringLiteral("unknown data kind '%1' (%2)").arg(fields.kind, dataKinds().join(u", "_qs)));
     const std::pair<const char*, const QString*> checked[] = {{"session", &fields.session},
-                                                               {"record ID", &fields.record},
-                                                               {"template ID", &fields.templateId},
-                                                               {"parent ID", &fields.parent}};
+                                                              {"record ID", &fields.record},
+                                                              {"template ID", &fields.templateId},
+                                                              {"parent ID", &fields.parent}};
     for (const auto& [what, value] : checked)
         if (!fitsInLink(*value))
             return fail(QStringLiteral("the %1 '%2' holds a character a link cannot carry ('|', '%', a blank)")
                             .arg(QString::fromLatin1(what), *value));
     if (fields.record.isEmpty()) return fail(QStringLiteral("the record ID is empty"));
-    const QStringList parts{fields.serviceBase, fields.session, command,          kind,
+    const QStringList parts{fields.serviceBase, fields.session,    command,      kind,
                             fields.record,      fields.templateId, fields.parent};
     return QStringLiteral("KyLISClient://") + parts.join(u"%7C"_qs);
 }

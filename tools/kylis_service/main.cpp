@@ -67,7 +67,9 @@ void out(const QString& text) {
     std::fputs((text + u'\n').toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
-void say(const QString& text) { std::fputs((QStringLiteral("kylis-service: ") + text + u'\n').toUtf8().constData(), stderr); }
+void say(const QString& text) {
+    std::fputs((QStringLiteral("kylis-service: ") + text + u'\n').toUtf8().constData(), stderr);
+}
 int failed(const QString& text, int code = kExitFailed) {
     say(text);
     return code;
@@ -122,9 +124,12 @@ void quitOnSignals(QCoreApplication& app) {
 
 int serve(const QStringList& args) {
     const OptionParser options(args, {"--listen", "--db"});
-    if (!options.ok() || !options.positional().isEmpty()) return failed(options.ok() ? u"serve takes no arguments"_qs : options.error(), kExitUsage);
+    if (!options.ok() || !options.positional().isEmpty())
+        return failed(options.ok() ? u"serve takes no arguments"_qs : options.error(), kExitUsage);
     const auto listen = listenOption(options);
-    if (!listen) return failed(QStringLiteral("--listen wants ADDRESS:PORT, not '%1'").arg(options.value("--listen")), kExitUsage);
+    if (!listen)
+        return failed(QStringLiteral("--listen wants ADDRESS:PORT, not '%1'").arg(options.value("--listen")),
+                      kExitUsage);
     ServiceStore store;
     if (Status opened = openStore(store, options); !opened) return failed(opened.error());
     EnginePrinter printer;
@@ -138,14 +143,18 @@ int serve(const QStringList& args) {
         return failed(QStringLiteral("cannot listen on %1:%2 (in use, or not an address of this machine)")
                           .arg(listen->host)
                           .arg(listen->port));
-    out(QStringLiteral("listening on http://%1:%2%3").arg(listen->host).arg(port).arg(QString::fromLatin1(kServicePath)));
+    out(QStringLiteral("listening on http://%1:%2%3")
+            .arg(listen->host)
+            .arg(port)
+            .arg(QString::fromLatin1(kServicePath)));
     quitOnSignals(*QCoreApplication::instance());
     return QCoreApplication::exec();
 }
 
 int addSession(const QStringList& args) {
     const OptionParser options(args, {"--db"});
-    if (!options.ok() || !options.positional().isEmpty()) return failed(u"usage: kylis-service add-session [--db FILE]"_qs, kExitUsage);
+    if (!options.ok() || !options.positional().isEmpty())
+        return failed(u"usage: kylis-service add-session [--db FILE]"_qs, kExitUsage);
     ServiceStore store;
     if (Status opened = openStore(store, options); !opened) return failed(opened.error());
     const auto id = store.addSession();
@@ -156,7 +165,8 @@ int addSession(const QStringList& args) {
 
 Result<QByteArray> readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     return file.readAll();
 }
 
@@ -174,8 +184,10 @@ Result<QString> answerableText(const QString& path, const QByteArray& bytes) {
 int importData(const QStringList& args) {
     const OptionParser options(args, {"--db"});
     const QString usage = QStringLiteral("usage: kylis-service import-data KIND RECORD FILE.json [--db FILE]");
-    if (!options.ok() || options.positional().size() != 3) return failed(options.ok() ? usage : options.error() + u'\n' + usage, kExitUsage);
-    const QString kind = options.positional()[0], record = options.positional()[1].trimmed(), path = options.positional()[2];
+    if (!options.ok() || options.positional().size() != 3)
+        return failed(options.ok() ? usage : options.error() + u'\n' + usage, kExitUsage);
+    const QString kind = options.positional()[0], record = options.positional()[1].trimmed(),
+                  path = options.positional()[2];
     if (!dataKinds().contains(kind.toLower()))
         return failed(QStringLiteral("unknown data kind '%1' (%2)").arg(kind, dataKinds().join(u", "_qs)), kExitUsage);
     if (record.isEmpty()) return failed(QStringLiteral("the record ID is empty"), kExitUsage);
@@ -197,7 +209,8 @@ int importTemplate(const QStringList& args) {
     const OptionParser options(args, {"--db", "--id", "--name", "--parent"});
     const QString usage =
         QStringLiteral("usage: kylis-service import-template FILE [--id ID] [--name NAME] [--parent ID] [--db FILE]");
-    if (!options.ok() || options.positional().size() != 1) return failed(options.ok() ? usage : options.error() + u'\n' + usage, kExitUsage);
+    if (!options.ok() || options.positional().size() != 1)
+        return failed(options.ok() ? usage : options.error() + u'\n' + usage, kExitUsage);
     const QString path = options.positional().front();
     const auto bytes = readFile(path);
     if (!bytes) return failed(bytes.error());
@@ -213,8 +226,9 @@ int importTemplate(const QStringList& args) {
     }
     ServiceStore store;
     if (Status opened = openStore(store, options); !opened) return failed(opened.error());
-    const auto id = store.saveTemplate(options.value("--id").trimmed(), options.value("--name", QFileInfo(path).completeBaseName()),
-                                       options.value("--parent").trimmed(), format);
+    const auto id =
+        store.saveTemplate(options.value("--id").trimmed(), options.value("--name", QFileInfo(path).completeBaseName()),
+                           options.value("--parent").trimmed(), format);
     if (!id) return failed(id.error());
     out(id.value());
     return kExitOk;
@@ -230,9 +244,15 @@ int link(const QStringList& args) {
         return failed(options.ok() ? usage : options.error() + u'\n' + usage, kExitUsage);
     const auto listen = listenOption(options);
     if (!listen || listen->port == 0)
-        return failed(QStringLiteral("--listen wants the service's ADDRESS:PORT, not '%1'").arg(options.value("--listen")), kExitUsage);
-    LinkFields fields{QStringLiteral("http://%1:%2/").arg(listen->host).arg(listen->port), options.value("--session").trimmed(),
-                      positional[0], positional[1], positional[2].trimmed(), positional.value(3).trimmed(),
+        return failed(
+            QStringLiteral("--listen wants the service's ADDRESS:PORT, not '%1'").arg(options.value("--listen")),
+            kExitUsage);
+    LinkFields fields{QStringLiteral("http://%1:%2/").arg(listen->host).arg(listen->port),
+                      options.value("--session").trimmed(),
+                      positional[0],
+                      positional[1],
+                      positional[2].trimmed(),
+                      positional.value(3).trimmed(),
                       options.value("--parent").trimmed()};
     if (auto checked = launchLink(fields); !checked) return failed(checked.error(), kExitUsage);
 
@@ -243,11 +263,13 @@ int link(const QStringList& args) {
         if (!id) return failed(id.error());
         fields.session = id.value();
     } else if (const auto known = store.hasSession(fields.session); !known || !known.value()) {
-        return failed(known ? QStringLiteral("no session %1; add one with add-session").arg(fields.session) : known.error());
+        return failed(known ? QStringLiteral("no session %1; add one with add-session").arg(fields.session)
+                            : known.error());
     }
     // Warnings only: the data and templates may be stored after the link is made.
     if (const auto data = store.reportData(fields.kind, fields.record); data && !data.value())
-        say(QStringLiteral("warning: no %1 data for record %2 yet (import-data)").arg(fields.kind.toLower(), fields.record));
+        say(QStringLiteral("warning: no %1 data for record %2 yet (import-data)")
+                .arg(fields.kind.toLower(), fields.record));
     if (namesStoredReport(fields.command) && fields.templateId.isEmpty()) {
         if (const auto latest = store.latestDocument(fields.kind, fields.record); latest && latest.value())
             fields.templateId = *latest.value();
@@ -274,7 +296,8 @@ void ensureRuntimeFolder() {
 
 int main(int argc, char** argv) {
     QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("serve");
-    if (command.startsWith(u"--"_qs) && command != u"--help"_qs) command = QStringLiteral("serve");  // serve's options alone
+    if (command.startsWith(u"--"_qs) && command != u"--help"_qs)
+        command = QStringLiteral("serve");  // serve's options alone
     ky::hideQtWarningsUnlessDebugging();
     std::unique_ptr<QCoreApplication> app;
     if (command == u"serve"_qs) {

@@ -7,8 +7,11 @@ namespace ky::lis {
 namespace {
 
 const std::pair<QString, QString> kDataOperations[] = {
-    {u"test"_qs, u"GetTestRecordSet"_qs},       {u"order"_qs, u"GetOrderRecordset"_qs}, {u"rwd"_qs, u"GetRWDRecordset"_qs},
-    {u"bdsy"_qs, u"GetBDSYRecordSet"_qs},       {u"qrcodepool"_qs, u"GetQRCodePoolRecordSet"_qs},
+    {u"test"_qs, u"GetTestRecordSet"_qs},
+    {u"order"_qs, u"GetOrderRecordset"_qs},
+    {u"rwd"_qs, u"GetRWDRecordset"_qs},
+    {u"bdsy"_qs, u"GetBDSYRecordSet"_qs},
+    {u"qrcodepool"_qs, u"GetQRCodePoolRecordSet"_qs},
 };
 
 SoapAnswer refused(const QString& operation, const QString& error) { return {operation, false, {}, error}; }
@@ -54,9 +57,10 @@ ReportService::ReportService(ServiceStore& store, ServerPrinter& printer, QStrin
 std::variant<SoapAnswer, SoapFault> ReportService::handle(const SoapRequest& request) {
     const QString& op = request.operation;
     if (request.operationNamespace != ns_)
-        return SoapFault{SoapFault::Code::Sender, QStringLiteral("the operation %1 is in the namespace \"%2\", not in the "
-                                                                 "service's namespace \"%3\"")
-                                                      .arg(op, request.operationNamespace, ns_)};
+        return SoapFault{SoapFault::Code::Sender,
+                         QStringLiteral("the operation %1 is in the namespace \"%2\", not in the "
+                                        "service's namespace \"%3\"")
+                             .arg(op, request.operationNamespace, ns_)};
     if (const QString kind = dataKindOf(op); !kind.isEmpty()) return getData(request, kind);
     if (op == u"GetRPX"_qs) return getRpx(request);
     if (op == u"SaveRPX"_qs) return saveRpx(request);
@@ -92,14 +96,19 @@ SoapAnswer ReportService::getRpx(const SoapRequest& request) {
     const QString& op = request.operation;
     if (QString error = sessionError(request); !error.isEmpty()) return refused(op, error);
     QString format;
-    if (const QString reportId = request.parameter(QStringLiteral("strTestRecordReportID")).trimmed(); !reportId.isEmpty()) {
+    if (const QString reportId = request.parameter(QStringLiteral("strTestRecordReportID")).trimmed();
+        !reportId.isEmpty()) {
         // A stored Word report of a record, or else a template of that ID.
         const auto document = store_.findDocument(reportId);
         if (!document) return refused(op, storeError(document.error()));
-        if (document.value()) format = document.value()->base64;
-        else if (const auto stored = store_.findTemplate(reportId); !stored) return refused(op, storeError(stored.error()));
-        else if (stored.value()) format = stored.value()->format;
-        else return refused(op, QStringLiteral("没有找到报告：%1").arg(reportId));
+        if (document.value())
+            format = document.value()->base64;
+        else if (const auto stored = store_.findTemplate(reportId); !stored)
+            return refused(op, storeError(stored.error()));
+        else if (stored.value())
+            format = stored.value()->format;
+        else
+            return refused(op, QStringLiteral("没有找到报告：%1").arg(reportId));
     } else {
         const QString id = request.parameter(QStringLiteral("strTemplateID")).trimmed();
         if (id.isEmpty()) return refused(op, missingParameter(QStringLiteral("strTemplateID")));
@@ -191,8 +200,8 @@ SoapAnswer ReportService::serverPrint(const SoapRequest& request) {
 
     const auto id = store_.addPrintJob(job);
     if (!id) return refused(op, storeError(id.error()));
-    const auto printed = printer_.print({*json.value(), job.format, job.name, job.printer, job.copies, job.pages,
-                                         job.colorMode, job.printQuality});
+    const auto printed = printer_.print(
+        {*json.value(), job.format, job.name, job.printer, job.copies, job.pages, job.colorMode, job.printQuality});
     const QString message = printed ? QString() : printed.error();
     if (Status noted = store_.finishPrintJob(id.value(), printed.ok(), printed ? printed.value() : 0, message); !noted)
         return refused(op, storeError(noted.error()));

@@ -24,8 +24,9 @@ HttpAnswer faulted(const SoapFault& fault, std::FILE* log) {
 
 HttpAnswer answerRequest(ReportService& service, const QByteArray& body, std::FILE* log) {
     if (body.size() > kMaxRequestBytes)
-        return faulted({SoapFault::Code::Sender, QStringLiteral("the request is larger than %1 bytes").arg(kMaxRequestBytes)},
-                       log);
+        return faulted(
+            {SoapFault::Code::Sender, QStringLiteral("the request is larger than %1 bytes").arg(kMaxRequestBytes)},
+            log);
     const ParsedRequest parsed = parseSoapRequest(body);
     if (!parsed.request) return faulted(parsed.fault, log);
     const auto handled = service.handle(*parsed.request);

@@ -47,7 +47,8 @@ Result<QSqlQuery> run(const QString& connection, const char* sql, std::initializ
     if (!query.prepare(QString::fromLatin1(sql))) return sqlFailure(query.lastError());
     // A null text would be stored as NULL; every text column holds text.
     for (const QVariant& value : values)
-        query.addBindValue(value.typeId() == QMetaType::QString && value.toString().isNull() ? QVariant(u""_qs) : value);
+        query.addBindValue(value.typeId() == QMetaType::QString && value.toString().isNull() ? QVariant(u""_qs)
+                                                                                             : value);
     if (!query.exec()) return sqlFailure(query.lastError());
     return query;
 }
@@ -81,7 +82,8 @@ Status ServiceStore::open(const QString& file) {
     database.setDatabaseName(file);
     // Another command may write while the service runs.
     database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!database.open()) return fail(QStringLiteral("cannot open the database %1: %2").arg(file, database.lastError().text()));
+    if (!database.open())
+        return fail(QStringLiteral("cannot open the database %1: %2").arg(file, database.lastError().text()));
     for (const char* statement : kSchema)
         if (auto created = run(connection_, statement); !created) return fail(created.error());
     return {};
@@ -110,7 +112,8 @@ Status ServiceStore::putReportData(const QString& kind, const QString& recordId,
 }
 
 Result<std::optional<QString>> ServiceStore::reportData(const QString& kind, const QString& recordId) {
-    auto query = run(connection_, "SELECT json FROM report_data WHERE kind = ? AND record_id = ?", {kind.toLower(), recordId});
+    auto query =
+        run(connection_, "SELECT json FROM report_data WHERE kind = ? AND record_id = ?", {kind.toLower(), recordId});
     if (!query) return fail(query.error());
     if (!query->next()) return std::optional<QString>();
     return std::optional<QString>(query->value(0).toString());
@@ -152,8 +155,9 @@ Result<QString> ServiceStore::addDocument(const QString& sessionId, const Stored
 }
 
 Result<std::optional<StoredDocument>> ServiceStore::findDocument(const QString& id) {
-    auto query = run(connection_,
-                     "SELECT id, record_id, kind, template_id, name, doc_base64 FROM submitted_documents WHERE id = ?", {id});
+    auto query =
+        run(connection_,
+            "SELECT id, record_id, kind, template_id, name, doc_base64 FROM submitted_documents WHERE id = ?", {id});
     if (!query) return fail(query.error());
     if (!query->next()) return std::optional<StoredDocument>();
     return std::optional<StoredDocument>(StoredDocument{query->value(0).toString(), query->value(1).toString(),
@@ -162,10 +166,11 @@ Result<std::optional<StoredDocument>> ServiceStore::findDocument(const QString& 
 }
 
 Result<std::optional<QString>> ServiceStore::latestDocument(const QString& kind, const QString& recordId) {
-    auto query = run(connection_,
-                     "SELECT id FROM submitted_documents WHERE kind = ? AND record_id = ? ORDER BY submitted DESC, rowid DESC "
-                     "LIMIT 1",
-                     {kind.toLower(), recordId});
+    auto query =
+        run(connection_,
+            "SELECT id FROM submitted_documents WHERE kind = ? AND record_id = ? ORDER BY submitted DESC, rowid DESC "
+            "LIMIT 1",
+            {kind.toLower(), recordId});
     if (!query) return fail(query.error());
     if (!query->next()) return std::optional<QString>();
     return std::optional<QString>(query->value(0).toString());
@@ -173,10 +178,11 @@ Result<std::optional<QString>> ServiceStore::latestDocument(const QString& kind,
 
 Status ServiceStore::addSubmittedReport(const QString& sessionId, const QString& templateId, const QString& recordId,
                                         const QString& kind, const QString& name, const QString& format) {
-    auto added = run(connection_,
-                     "INSERT INTO submitted_reports (session_id, template_id, record_id, kind, name, format, submitted) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                     {sessionId, templateId, recordId, kind.toLower(), name, format, now()});
+    auto added =
+        run(connection_,
+            "INSERT INTO submitted_reports (session_id, template_id, record_id, kind, name, format, submitted) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {sessionId, templateId, recordId, kind.toLower(), name, format, now()});
     if (!added) return fail(added.error());
     return {};
 }
@@ -199,11 +205,13 @@ Status ServiceStore::finishPrintJob(qint64 id, bool printed, int pagesPrinted, c
 }
 
 Result<qint64> ServiceStore::count(const QString& table) {
-    static const QStringList tables{u"sessions"_qs,         u"report_data"_qs,       u"templates"_qs,
-                                    u"submitted_documents"_qs, u"submitted_reports"_qs, u"print_jobs"_qs};
+    static const QStringList tables{u"sessions"_qs,          u"report_data"_qs,
+                                    u"templates"_qs,         u"submitted_documents"_qs,
+                                    u"submitted_reports"_qs, u"print_jobs"_qs};
     if (!tables.contains(table)) return fail(QStringLiteral("no table %1").arg(table));
     QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !query.next()) return sqlFailure(query.lastError());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !query.next())
+        return sqlFailure(query.lastError());
     return query.value(0).toLongLong();
 }
 

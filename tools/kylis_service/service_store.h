@@ -55,7 +55,8 @@ public:
     Result<std::optional<StoredTemplate>> findTemplate(const QString& id);
     // Updates the template with that ID, or stores a new one (a new ID when
     // `id` is empty); the stored ID.
-    Result<QString> saveTemplate(const QString& id, const QString& name, const QString& parentId, const QString& format);
+    Result<QString> saveTemplate(const QString& id, const QString& name, const QString& parentId,
+                                 const QString& format);
 
     Result<QString> addDocument(const QString& sessionId, const StoredDocument& document);
     Result<std::optional<StoredDocument>> findDocument(const QString& id);

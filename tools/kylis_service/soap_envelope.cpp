@@ -41,7 +41,9 @@ QString ownText(const pugi::xml_node& element) {
     return QString::fromUtf8(bytes);
 }
 
-ParsedRequest refuse(SoapFault::Code code, QString reason) { return {std::nullopt, SoapFault{code, std::move(reason)}}; }
+ParsedRequest refuse(SoapFault::Code code, QString reason) {
+    return {std::nullopt, SoapFault{code, std::move(reason)}};
+}
 
 }  // namespace
 
@@ -68,15 +70,17 @@ ParsedRequest parseSoapRequest(const QByteArray& body) {
     pugi::xml_document document;
     // Whitespace-only values are values too, and line ends stay as sent
     // (a template's CR LF comes back as it went).
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        body.constData(), static_cast<size_t>(body.size()), (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(body.constData(), static_cast<size_t>(body.size()),
+                             (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol);
     if (!parsed)
         return refuse(Code::Sender, QStringLiteral("the request is not well-formed XML: %1 at byte %2")
                                         .arg(text(parsed.description()))
                                         .arg(parsed.offset));
     const pugi::xml_node envelope = document.document_element();
     if (localName(envelope) != u"Envelope"_qs)
-        return refuse(Code::Sender, QStringLiteral("the request is not a SOAP envelope (<%1>)").arg(text(envelope.name())));
+        return refuse(Code::Sender,
+                      QStringLiteral("the request is not a SOAP envelope (<%1>)").arg(text(envelope.name())));
     if (namespaceOf(envelope) != QLatin1String(kSoap12Namespace))
         return refuse(Code::VersionMismatch,
                       QStringLiteral("the envelope is not SOAP 1.2 (namespace \"%1\")").arg(namespaceOf(envelope)));
@@ -101,7 +105,8 @@ bool carriesInXml(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
         else if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
             return false;
     }
@@ -114,16 +119,21 @@ QString escapeXmlText(const QString& value) {
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
         const char16_t u = c.unicode();
-        if (u == u'&') out += u"&amp;"_qs;
-        else if (u == u'<') out += u"&lt;"_qs;
-        else if (u == u'>') out += u"&gt;"_qs;
-        else if (u == u'\r') out += u"&#13;"_qs;
+        if (u == u'&')
+            out += u"&amp;"_qs;
+        else if (u == u'<')
+            out += u"&lt;"_qs;
+        else if (u == u'>')
+            out += u"&gt;"_qs;
+        else if (u == u'\r')
+            out += u"&#13;"_qs;
         else if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
             out += c;
             out += value[++i];
         } else if ((u < 0x20 && u != u'\t' && u != u'\n') || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
             out += QChar(QChar::ReplacementCharacter);
-        else out += c;
+        else
+            out += c;
     }
     return out;
 }
@@ -160,8 +170,8 @@ QByteArray faultEnvelope(const SoapFault& fault) {
     const QString code = fault.code == SoapFault::Code::VersionMismatch ? u"VersionMismatch"_qs : u"Sender"_qs;
     QString out = kEnvelopeStart;
     out += u"<soap12:Fault><soap12:Code><soap12:Value>soap12:"_qs + code +
-           u"</soap12:Value></soap12:Code><soap12:Reason><soap12:Text xml:lang=\"en\">"_qs + escapeXmlText(fault.reason) +
-           u"</soap12:Text></soap12:Reason></soap12:Fault>"_qs + kEnvelopeEnd;
+           u"</soap12:Value></soap12:Code><soap12:Reason><soap12:Text xml:lang=\"en\">"_qs +
+           escapeXmlText(fault.reason) + u"</soap12:Text></soap12:Reason></soap12:Fault>"_qs + kEnvelopeEnd;
     return out.toUtf8();
 }
 
