@@ -488,7 +488,7 @@ TEST_F(ClientFlowTest, AnswerRulesOfSynchronousSaves) {
         bool isOk = true;
         client->R_SaveFormat(name, xml, stream, isOk);
         letEventsRun(60);
-        EXPECT_EQ(isOk, c.isOk);
+        EXPECT_EQ(isOk, c.isOk) << log.join(u'\n').toStdString();
         EXPECT_EQ(log.filter(QStringLiteral("status: ")), QStringList{QStringLiteral("status: 保存报表......")} +
                                                               [&] {
                                                                   QStringList lines;

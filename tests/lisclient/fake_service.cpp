@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace ky::lis::test {
 
 QByteArray answerEnvelope(const QString& operation, const char* result,
@@ -102,6 +104,9 @@ void FakeService::serve(QTcpSocket* socket) {
     ScriptedReply answer;
     auto scripted = script_.find(request.operation);
     if (scripted == script_.end() || scripted->second.empty()) {
+        // Said aloud: a test that meets it has a request it did not expect.
+        std::fprintf(stderr, "fake service: nothing scripted for \"%s\" (%s)\n", qUtf8Printable(request.operation),
+                     request.requestLine.constData());
         answer.status = 404;
         answer.reason = "Not Found";
     } else {
