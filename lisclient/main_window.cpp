@@ -175,10 +175,12 @@ void MainWindow::SetReportData(const QString& strJsonData) {
         closeMainWindow(1);
         return;
     }
+    // Ready before the status text lets events run: a template answer handled
+    // there finds the data and says so.
+    dataReady_ = true;
     setProcessDesc(state_.formatReady ? QStringLiteral("设置报表数据和格式成功，打开预览界面......")
                                       : QStringLiteral("设置报表数据成功，仍在等待报表格式......"));
     if (closing_) return;
-    dataReady_ = true;
     OpenReport();
 }
 
