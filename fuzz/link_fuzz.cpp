@@ -20,12 +20,12 @@ void check(bool condition, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString commandLine = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const ky::lis::LinkReading reading = ky::lis::readLaunchLink(commandLine);
-    if (reading.outcome != ky::lis::LinkReading::Outcome::ok) {
+    const ky::lisclient::LinkReading reading = ky::lisclient::readLaunchLink(commandLine);
+    if (reading.outcome != ky::lisclient::LinkReading::Outcome::ok) {
         check(!reading.message.isEmpty(), "a refused link without a message");
         return 0;
     }
-    const ky::lis::LaunchState& state = reading.state;
+    const ky::lisclient::LaunchState& state = reading.state;
     check(state.serviceUrl.startsWith(u"http://", Qt::CaseInsensitive) ||
               state.serviceUrl.startsWith(u"https://", Qt::CaseInsensitive),
           "a service address that is not http(s)");
@@ -35,16 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!field->contains(u'|'), "a field with a separator");
     check(state.formatReady == !state.hasTemplate(), "format ready while a template is asked for");
     // Values never add markup: an envelope has as many tags as with empty values.
-    const auto checkEnvelope = [](ky::lis::SoapCall call) {
-        const QString name = ky::lis::operationName(call.operation);
-        const qsizetype tags = ky::lis::BuildSoapRequest(name, call.parameters).count(u'<');
+    const auto checkEnvelope = [](ky::lisclient::SoapCall call) {
+        const QString name = ky::lisclient::operationName(call.operation);
+        const qsizetype tags = ky::lisclient::BuildSoapRequest(name, call.parameters).count(u'<');
         for (auto& parameter : call.parameters) parameter.value.clear();
-        check(tags == ky::lis::BuildSoapRequest(name, call.parameters).count(u'<'), "a tag injected through a value");
+        check(tags == ky::lisclient::BuildSoapRequest(name, call.parameters).count(u'<'), "a tag injected through a value");
     };
     if (state.dataOperation) {
-        check(ky::lis::isDataOperation(ky::lis::dataRequest(state).operation), "a data request that is not one");
-        checkEnvelope(ky::lis::dataRequest(state));
+        check(ky::lisclient::isDataOperation(ky::lisclient::dataRequest(state).operation), "a data request that is not one");
+        checkEnvelope(ky::lisclient::dataRequest(state));
     }
-    if (state.hasTemplate()) checkEnvelope(ky::lis::templateRequest(state));
+    if (state.hasTemplate()) checkEnvelope(ky::lisclient::templateRequest(state));
     return 0;
 }

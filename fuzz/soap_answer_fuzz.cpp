@@ -18,21 +18,21 @@ void check(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto element = ky::lis::ReadSoapResponse(
+    const auto element = ky::lisclient::ReadSoapResponse(
         QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (!element) return 0;
     for (const auto& [name, text] : element->fields) {
-        check(ky::lis::ResponseField(*element, name, QStringLiteral("\x01")) != QStringLiteral("\x01"),
+        check(ky::lisclient::ResponseField(*element, name, QStringLiteral("\x01")) != QStringLiteral("\x01"),
               "a field that is there reads as missing");
-        (void)ky::lis::readBoolean(text);
+        (void)ky::lisclient::readBoolean(text);
     }
     for (Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-        const auto answer = ky::lis::matchAnswer(*element, sensitivity);
+        const auto answer = ky::lisclient::matchAnswer(*element, sensitivity);
         if (!answer) continue;
-        check(element->name.compare(ky::lis::operationName(answer->operation) + QStringLiteral("Response"), sensitivity) ==
+        check(element->name.compare(ky::lisclient::operationName(answer->operation) + QStringLiteral("Response"), sensitivity) ==
                   0,
               "an answer matched to another operation");
-        check(answer->error == ky::lis::ResponseField(*element, QStringLiteral("strErr")), "strErr read differently");
+        check(answer->error == ky::lisclient::ResponseField(*element, QStringLiteral("strErr")), "strErr read differently");
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 namespace {
 
@@ -34,4 +34,4 @@ void logLine(const QString& kind, const QString& text) {
 
 void setLogSink(std::function<void(const QString& line)> sink_) { sink() = std::move(sink_); }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

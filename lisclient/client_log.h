@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 // The text on one line: each line break inside becomes the two characters "\n".
 QString oneLine(const QString& text);
@@ -20,4 +20,4 @@ inline void logMessage(const QString& text) { logLine(QStringLiteral("message"),
 // Where lines go; an empty function restores standard error. For tests.
 void setLogSink(std::function<void(const QString& line)> sink);
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

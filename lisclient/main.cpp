@@ -30,7 +30,7 @@ void ensureRuntimeFolder() {
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromUtf8(argv[i]);
-    const QString link = ky::lis::linkFromArguments(arguments);
+    const QString link = ky::lisclient::linkFromArguments(arguments);
 
     ensureRuntimeFolder();
     ky::useProjectFonts();
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        ky::lis::MainWindow window;
+        ky::lisclient::MainWindow window;
         window.start(link);
         if (!window.ending()) QApplication::exec();
         status = window.exitCode();

@@ -12,7 +12,7 @@
 
 #include <exception>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 // The report object's events, passed on to the main window while it is there.
 class ClientEvents final : public IRPDEvents {
@@ -389,4 +389,4 @@ void MainWindow::releaseAll() {
     report_.runtime.reset();
 }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

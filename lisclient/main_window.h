@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 // The title of the client's message boxes.
 inline constexpr char16_t kClientTitle[] = u"Ky_LIS_Client";
@@ -104,4 +104,4 @@ private:
     std::function<void(int)> endProgram_;
 };
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

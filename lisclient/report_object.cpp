@@ -8,7 +8,7 @@
 
 #include <QCoreApplication>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 namespace {
 const QString kProgId = QStringLiteral("Ky_Qm_NEWRPD.RPD");
@@ -33,4 +33,4 @@ Result<ReportObject> createReportObject() {
     return made;
 }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 // The report object and what keeps its code loaded; the object goes first.
 struct ReportObject {
@@ -20,4 +20,4 @@ struct ReportObject {
 // with, so the client also runs from a build tree nobody registered.
 Result<ReportObject> createReportObject();
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

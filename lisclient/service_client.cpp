@@ -3,7 +3,7 @@
 #include "lisclient/protocol/soap_answer.h"
 #include "lisclient/protocol/soap_envelope.h"
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 namespace {
 
@@ -138,4 +138,4 @@ XmlHttpRequest* ServiceClient::post(const QString& serviceUrl, const SoapCall& c
                            async, errToExit);
 }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

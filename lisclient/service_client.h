@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 // What a completion handler asks of the main window.
 class ClientWindow {
@@ -76,4 +76,4 @@ private:
     std::vector<std::unique_ptr<XmlHttpAsync>> handlers_;
 };
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

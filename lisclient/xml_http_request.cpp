@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 using namespace std::chrono_literals;
 
@@ -123,4 +123,4 @@ bool waitForAnswer(XmlHttpRequest& request) {
     return request.readyState() == XmlHttpRequest::done;
 }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

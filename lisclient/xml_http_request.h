@@ -15,7 +15,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 inline constexpr char16_t kTimeoutText[] = u"请求超时";
 inline constexpr char16_t kTooLargeText[] = u"应答过大";
@@ -84,4 +84,4 @@ private:
 // the wait. False when the wait ended otherwise (the program is ending).
 bool waitForAnswer(XmlHttpRequest& request);
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

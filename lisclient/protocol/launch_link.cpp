@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 namespace {
 
@@ -101,4 +101,4 @@ SoapCall templateRequest(const LaunchState& state) {
     return {Operation::GetRPX, {{QStringLiteral("strSessionID"), state.sessionId}, {parameter, state.templateId}}};
 }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

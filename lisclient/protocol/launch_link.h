@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 enum class LinkCommand { Print, DesignRPD, WordDoc, EditWord, DesignWord };
 
@@ -75,4 +75,4 @@ bool isServiceAddress(const QString& field);
 SoapCall dataRequest(const LaunchState& state);
 SoapCall templateRequest(const LaunchState& state);
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

@@ -1,6 +1,6 @@
 #include "lisclient/protocol/service_operations.h"
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 QString operationName(Operation operation) {
     switch (operation) {
@@ -30,4 +30,4 @@ bool isDataOperation(Operation operation) {
     }
 }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

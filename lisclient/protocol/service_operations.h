@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 enum class Operation {
     GetTestRecordSet,
@@ -57,4 +57,4 @@ struct SoapCall {
     friend bool operator==(const SoapCall&, const SoapCall&) = default;
 };
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::optional<ServiceAnswer> matchAnswer(const SoapAnswer& element, Qt::CaseSens
     return std::nullopt;
 }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

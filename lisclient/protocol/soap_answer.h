@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 // The response element: its local name and the text of each child element,
 // in document order.
@@ -52,4 +52,4 @@ std::optional<ServiceAnswer> matchAnswer(const SoapAnswer& element, Qt::CaseSens
 // The same for one expected operation only.
 std::optional<ServiceAnswer> matchAnswerOf(const SoapAnswer& element, Operation operation, Qt::CaseSensitivity sensitivity);
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

@@ -1,6 +1,6 @@
 #include "lisclient/protocol/soap_envelope.h"
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 QString serviceNamespace() {
     const QString configured = qEnvironmentVariable("KY_LIS_NAMESPACE");
@@ -32,4 +32,4 @@ QString BuildSoapRequest(const QString& operation, const SoapParameters& paramet
     return text;
 }
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

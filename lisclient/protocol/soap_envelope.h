@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace ky::lis {
+namespace ky::lisclient {
 
 // The service namespace of servers that never set their own.
 inline constexpr char16_t kDefaultServiceNamespace[] = u"http://tempuri.org/";
@@ -25,4 +25,4 @@ QString escapeParameterValue(QString value);
 QString BuildSoapRequest(const QString& operation, const SoapParameters& parameters,
                          const QString& namespaceUri = QString::fromUtf16(kDefaultServiceNamespace));
 
-}  // namespace ky::lis
+}  // namespace ky::lisclient

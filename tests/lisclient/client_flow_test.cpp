@@ -28,7 +28,7 @@
 #include <functional>
 #include <optional>
 
-namespace ky::lis {
+namespace ky::lisclient {
 namespace {
 
 using test::answerEnvelope;
@@ -583,4 +583,4 @@ TEST_F(ClientFlowTest, DoubleClickAsksAndNoKeepsTheClient) {
 }
 
 }  // namespace
-}  // namespace ky::lis
+}  // namespace ky::lisclient

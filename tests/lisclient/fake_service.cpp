@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace ky::lis::test {
+namespace ky::lisclient::test {
 
 QByteArray answerEnvelope(const QString& operation, const char* result,
                           const std::vector<std::pair<QString, QString>>& fields) {
@@ -126,4 +126,4 @@ void FakeService::reply(QTcpSocket* socket, const ScriptedReply& answer) {
     socket->disconnectFromHost();
 }
 
-}  // namespace ky::lis::test
+}  // namespace ky::lisclient::test

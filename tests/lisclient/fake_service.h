@@ -15,7 +15,7 @@
 
 class QTcpSocket;
 
-namespace ky::lis::test {
+namespace ky::lisclient::test {
 
 struct ScriptedReply {
     int status = 200;
@@ -66,4 +66,4 @@ private:
     std::vector<ReceivedRequest> requests_;
 };
 
-}  // namespace ky::lis::test
+}  // namespace ky::lisclient::test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ky::lis {
+namespace ky::lisclient {
 namespace {
 
 using Outcome = LinkReading::Outcome;
@@ -172,4 +172,4 @@ TEST(LaunchLinkTest, LinkFromTheProgramsArguments) {
 }
 
 }  // namespace
-}  // namespace ky::lis
+}  // namespace ky::lisclient

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ky::lis {
+namespace ky::lisclient {
 namespace {
 
 QByteArray envelope(const QByteArray& inner, const QByteArray& prefix = "soap") {
@@ -125,4 +125,4 @@ TEST(SoapAnswerTest, Utf16Answers) {
 }
 
 }  // namespace
-}  // namespace ky::lis
+}  // namespace ky::lisclient

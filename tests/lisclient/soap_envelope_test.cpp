@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ky::lis {
+namespace ky::lisclient {
 namespace {
 
 const QString kHead = QStringLiteral(
@@ -73,4 +73,4 @@ TEST(SoapEnvelopeTest, NamespaceFromTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace ky::lis
+}  // namespace ky::lisclient

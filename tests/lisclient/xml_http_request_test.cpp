@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ky::lis {
+namespace ky::lisclient {
 namespace {
 
 using namespace std::chrono_literals;
@@ -132,4 +132,4 @@ TEST(RequestLimitsTest, FromTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace ky::lis
+}  // namespace ky::lisclient
