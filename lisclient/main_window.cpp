@@ -251,7 +251,9 @@ void MainWindow::R_FormOpenFinished() {
 
 void MainWindow::saveSynchronously(const SoapCall& call, bool& isOk) {
     XmlHttpRequest* request = client_.post(state_.serviceUrl, call, false, false);
-    if (!request || !waitForAnswer(*request)) {
+    // The client may be ending while it waits (the report window closed):
+    // the save did not happen, and nothing more is shown.
+    if (!request || !waitForAnswer(*request) || closing_) {
         isOk = false;
         return;
     }
