@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -571,6 +572,41 @@ TEST_F(ClientFlowTest, WordCommandsSendTheirRequestsAndEndWithAMessage) {
     EXPECT_FALSE(reportWindow());
 }
 
+TEST_F(ClientFlowTest, StatusWindowIsAFramelessTopmostWindowWithThreeLabels) {
+    ScriptedReply never;
+    never.never = true;
+    service.script(QStringLiteral("GetBDSYRecordSet"), {never});
+    start(link(QStringLiteral("Print"), QStringLiteral("bdsy"), QString()));
+    EXPECT_TRUE(client->isWindow());
+    EXPECT_EQ(client->windowType(), Qt::Window);
+    EXPECT_TRUE(client->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(client->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(client->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(client->isVisible());
+    const QList<QLabel*> labels = client->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 3);
+    for (const QLabel* label : labels) EXPECT_EQ(label->text(), QStringLiteral("解析参数成功，发送获取数据请求......"));
+}
+
+TEST_F(ClientFlowTest, ClosingDuringASynchronousSaveEndsTheWaitAsNotSaved) {
+    ScriptedReply never;
+    never.never = true;
+    service.script(QStringLiteral("GetBDSYRecordSet"), {never});
+    service.script(QStringLiteral("SaveRPX"), {never});
+    start(link(QStringLiteral("DesignRPD"), QStringLiteral("bdsy"), QString()));
+    // The report window closes while the save waits (its Quit).
+    QTimer::singleShot(200, client.get(), [this] { client->R_Quit(); });
+    QString name = QStringLiteral("血常规"), xml = QStringLiteral("<Report/>");
+    StreamPtr stream;
+    bool isOk = true;
+    log.clear();
+    client->R_SaveFormat(name, xml, stream, isOk);
+    EXPECT_FALSE(isOk);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(log, QStringList{QStringLiteral("status: 保存报表......")});
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST_F(ClientFlowTest, DoubleClickAsksAndNoKeepsTheClient) {
     service.script(QStringLiteral("GetBDSYRecordSet"), {{200, "OK", {}, true}});
     start(link(QStringLiteral("Print"), QStringLiteral("bdsy"), QString()));
@@ -580,6 +616,21 @@ TEST_F(ClientFlowTest, DoubleClickAsksAndNoKeepsTheClient) {
     EXPECT_EQ(boxes, QStringList{QStringLiteral("是否退出?")});
     EXPECT_FALSE(ended);
     EXPECT_TRUE(client->isMinimized());
+}
+
+TEST(ClientLogTest, EachTextIsOneLine) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("服务器错误:500\nInternal Server Error"), QStringLiteral("服务器错误:500\\nInternal Server Error")},
+        {QStringLiteral("a\r\nb\rc\n"), QStringLiteral("a\\nb\\nc\\n")},
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+    };
+    for (const auto& [text, line] : cases) EXPECT_EQ(oneLine(text), line);
+    QStringList lines;
+    setLogSink([&](const QString& line) { lines << line; });
+    logStatus(QStringLiteral("保存报表......"));
+    logMessage(QStringLiteral("x\ny"));
+    setLogSink({});
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("status: 保存报表......"), QStringLiteral("message: x\\ny")}));
 }
 
 }  // namespace
