@@ -15,9 +15,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -72,7 +74,21 @@ protected:
         QObject::connect(&boxPoll_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
-            boxes << box->text();
+            if (box != lastBox_) {
+                boxes << box->text();
+                lastBox_ = box;
+                returnsSent_ = 0;
+            }
+            // A box that Return does not close is clicked after a few tries, so no test waits on it.
+            if (answerWithReturn && returnsSent_++ < 5) {
+                // As a person answers: the key goes to the box's focus widget.
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+                QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+                QCoreApplication::sendEvent(target, &press);
+                QCoreApplication::sendEvent(target, &release);
+                return;
+            }
             QAbstractButton* button = box->defaultButton();
             if (!button) button = box->buttons().value(0);
             if (button) button->click();
@@ -124,10 +140,13 @@ protected:
     std::optional<int> ended;
     QStringList log;
     QStringList boxes;
+    bool answerWithReturn = false;
 
 private:
     QTemporaryDir registryFolder_;
     QTimer boxPoll_;
+    QPointer<QMessageBox> lastBox_;
+    int returnsSent_ = 0;
 };
 
 TEST_F(ClientFlowTest, PrintLinkSendsBothRequestsAndOpensThePreview) {
@@ -610,6 +629,7 @@ TEST_F(ClientFlowTest, ClosingDuringASynchronousSaveEndsTheWaitAsNotSaved) {
 TEST_F(ClientFlowTest, DoubleClickAsksAndNoKeepsTheClient) {
     service.script(QStringLiteral("GetBDSYRecordSet"), {{200, "OK", {}, true}});
     start(link(QStringLiteral("Print"), QStringLiteral("bdsy"), QString()));
+    answerWithReturn = true;  // Return presses No, the default
     QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), client->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(client.get(), &click);
