@@ -591,6 +591,46 @@ TEST_F(ClientFlowTest, WordCommandsSendTheirRequestsAndEndWithAMessage) {
     EXPECT_FALSE(reportWindow());
 }
 
+TEST_F(ClientFlowTest, WordSavesSendTheDocumentAsTheirCommandSays) {
+    ScriptedReply never;
+    never.never = true;
+    const struct {
+        QString command;
+        QString operation;
+        QString documentParameter;
+    } cases[] = {
+        {QStringLiteral("DesignWord"), QStringLiteral("SaveRPX"), QStringLiteral("strFormatXml")},
+        {QStringLiteral("WordDoc"), QStringLiteral("ClientSubmitDoc"), QStringLiteral("strDocBase64")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        service.script(QStringLiteral("GetOrderRecordset"), {never});
+        service.script(QStringLiteral("GetRPX"), {never});
+        service.script(c.operation, {{200, "OK", answerEnvelope(c.operation, "true")}});
+        start(link(c.command, QStringLiteral("order"), QStringLiteral("W1")));
+        QString name = QStringLiteral("报告单"), document = QStringLiteral("0M8R4KGxGuE=");
+        bool isOk = true;
+        log.clear();
+        client->R_SaveWordDoc(name, document, isOk);
+        EXPECT_TRUE(isOk);
+        EXPECT_EQ(log.filter(QStringLiteral("status: 保存报表")),
+                  (QStringList{QStringLiteral("status: 保存报表......"), QStringLiteral("status: 保存报表成功！")}));
+        const auto sent = service.requestsFor(c.operation);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(parameterOf(sent[0], c.documentParameter), document);
+        EXPECT_EQ(parameterOf(sent[0], QStringLiteral("strTemplateID")), QStringLiteral("W1"));
+        EXPECT_EQ(parameterOf(sent[0], QStringLiteral("strRptName")), name);
+        EXPECT_TRUE(client->isMinimized());
+        client->releaseAll();
+        client.reset();
+    }
+    const auto submitted = service.requestsFor(QStringLiteral("ClientSubmitDoc")).at(0);
+    EXPECT_EQ(parameterOf(submitted, QStringLiteral("strRecordID")), QStringLiteral("R1"));
+    EXPECT_EQ(parameterOf(submitted, QStringLiteral("strDataType")), QStringLiteral("order"));
+    EXPECT_EQ(parameterOf(service.requestsFor(QStringLiteral("SaveRPX")).at(0), QStringLiteral("strParentID")),
+              QStringLiteral("P1"));
+}
+
 TEST_F(ClientFlowTest, StatusWindowIsAFramelessTopmostWindowWithThreeLabels) {
     ScriptedReply never;
     never.never = true;
