@@ -5,9 +5,12 @@
 # with its "退出" button, with and without the save question. What the
 # program prints (saved, submitted) and writes is checked as a script would.
 # "draw" edits a new template on the design page with the real pointer and
-# keys and reads back what each Ctrl+S wrote.
+# keys and reads back what each Ctrl+S wrote. "fields" drags field names from
+# the field list onto the page with the real pointer and sets the dropped text
+# box's font size and display format (the formatting toolbar, the property
+# window), then answers the save question 退出 asks.
 # Run inside gui_session.sh; every wait and every process is bounded.
-# usage: kyreport_window_test.py KYREPORT EXAMPLES {view|design|new|draw} [SCREEN_PICTURE]
+# usage: kyreport_window_test.py KYREPORT EXAMPLES {view|design|new|draw|fields} [SCREEN_PICTURE]
 # With SCREEN_PICTURE (the screen_picture tool) and KY_GUI_PICTURE=FILE.png, a
 # failure leaves a picture of the screen in FILE.png.
 import base64
@@ -33,7 +36,7 @@ STATUS = re.compile(r"^预览报表,共有【(\d+)】页,当前显示第【(\d+)
 CONTROL_L, SHIFT_L = 37, 50  # the X server's keycodes of the left Control and Shift keys (evdev)
 # Keysyms.
 LEFT, UP, RIGHT, DOWN = 0xFF51, 0xFF52, 0xFF53, 0xFF54
-F2, RETURN, ESCAPE, DELETE = 0xFFBF, 0xFF0D, 0xFF1B, 0xFFFF
+F2, F4, RETURN, ESCAPE, DELETE = 0xFFBF, 0xFFC1, 0xFF0D, 0xFF1B, 0xFFFF
 KEY_A, KEY_S, KEY_Y, KEY_Z = 0x61, 0x73, 0x79, 0x7A
 
 
@@ -215,6 +218,9 @@ def type_into(field, text):
     bridge holds key events until the registry answers, so a click sent right after the keys could
     overtake them."""
     click(field)
+    # Keys sent before the click gave the field the focus would reach the control that had it.
+    wait_for(lambda: "%s to take the focus after a click" % field.name,
+             lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 15)
     ctrl(KEY_A)
     type_text(text)
     wait_for(lambda: "%r typed into %s (it reads %r)" % (text, field.name, text_of(field)),
@@ -737,6 +743,204 @@ def draw_scenario(folder):
         run.stop()
 
 
+def drag_and_drop(start, end, steps=12):
+    """A drag as Qt's drag and drop needs it: the left button pressed at `start`, moved past the drag
+    distance where it was pressed (the drag starts there), then in steps to `end`, and released there.
+    The pauses let the drag's own event loop take each step; a release that overtook the motion would
+    drop where the drag last saw the pointer."""
+    mouse = pyatspi.Registry.generateMouseEvent
+    mouse(start[0], start[1], "abs")
+    time.sleep(0.2)
+    mouse(start[0], start[1], "b1p")
+    time.sleep(0.2)
+    for dx in (5, 10, 15, 20):
+        mouse(start[0] + dx, start[1], "abs")
+        time.sleep(0.05)
+    time.sleep(0.3)
+    begin = (start[0] + 20, start[1])
+    for step in range(1, steps + 1):
+        mouse(begin[0] + (end[0] - begin[0]) * step // steps, begin[1] + (end[1] - begin[1]) * step // steps, "abs")
+        time.sleep(0.08)
+    time.sleep(0.3)
+    mouse(end[0], end[1], "abs")
+    time.sleep(0.3)
+    mouse(end[0], end[1], "b1r")
+
+
+def inside(point, accessible):
+    box = extents(accessible)
+    return box.x <= point[0] < box.x + box.width and box.y <= point[1] < box.y + box.height
+
+
+def tool_window(app, title):
+    """A tool window of the report window (the field list, the property window), once it shows."""
+    return wait_for("tool window " + title, lambda: shown_named(app, title), 20)
+
+
+def uncovered(point, what, *windows):
+    """Fails when one of the tool windows lies over `point`: a click or a drop there would reach it."""
+    for window in windows:
+        if showing(window) and inside(point, window):
+            fail("%s (%s) covers %s at %s: a click there would reach it" % (window.name, extents(window), what, point))
+
+
+def middle(accessible):
+    box = extents(accessible)
+    return (box.x + box.width // 2, box.y + box.height // 2)
+
+
+def labelled(root, role, label):
+    """The showing control of `role` that the form's label `label` names (Qt names a combo box by
+    its text; its label says which it is)."""
+    def labels(control):
+        return [r.getTarget(i).name for r in control.getRelationSet()
+                if r.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(r.getNTargets())]
+
+    def find():
+        found = [c for c in named(root, role) if showing(c) and label in labels(c)]
+        return found[0] if found else None
+    return wait_for("%s labelled %s" % (role, label), find, 15)
+
+
+def choose_in(combo, name):
+    """Chooses `name` in a combo box's list with the pointer; waits until the list is gone and the box reads it."""
+    click(combo)
+    click(wait_for(lambda: "list item %s in view" % name, lambda: item_in_view(combo, name), 15))
+    wait_for(lambda: "the combo box to read %s (it reads %s)" % (name, combo.name),
+             lambda: combo.name == name and not any(showing(v) for v in named(combo, "list")), 15)
+
+
+def select_items(view, names):
+    """Selects the list's items `names` as a person does: a click, then Control and a click for each other."""
+    items = []
+    for name in names:
+        items.append(wait_for(lambda: "list item %s (items: %s)" % (name, [i.name for i in named(view, "list item")]),
+                              lambda: shown(view, "list item", name), 15))
+    click(items[0])
+    for item in items[1:]:
+        # The key and the click reach the X server by separate requests: the pauses keep
+        # Control down for the whole click.
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_L, None, pyatspi.KEY_PRESS)
+        try:
+            time.sleep(0.3)
+            click(item)
+            time.sleep(0.3)
+        finally:
+            pyatspi.Registry.generateKeyboardEvent(CONTROL_L, None, pyatspi.KEY_RELEASE)
+    wait_for(lambda: "%s selected (selected: %s)" % (names, [i.name for i in named(view, "list item")
+                                                              if i.getState().contains(pyatspi.STATE_SELECTED)]),
+             lambda: all(i.getState().contains(pyatspi.STATE_SELECTED) for i in items), 15)
+    return items
+
+
+def bound(path, record, field):
+    """The one saved element record of kind `record` bound to the data field `field`."""
+    found = [r for r in saved(path, record) if r.get("DataField") == field]
+    if len(found) != 1:
+        fail("the saved template holds %d %s records bound to %s: %s" % (len(found), record, field, saved(path, record)))
+    return found[0]
+
+
+def fields_scenario(folder):
+    env = environment(folder, registered=False)
+    out = os.path.join(folder, "fields.rpx")
+    run = Kyreport(["new", "--data", DATA, "--out", out], env)
+    try:
+        frame = run.window("新报表 (设计报表)-KyReport")
+        app = run.application()
+        page = DesignPage(frame)
+
+        # The field list, with a caption label for each text field dropped on the page.
+        click(button(frame, "字段列表"))
+        fields_window = tool_window(app, "数据字段列表")
+        captions = wait_for("check box 拖放时增加名称标签",
+                            lambda: shown(fields_window, "check box", "拖放时增加名称标签"), 15)
+        click(captions)
+        wait_for("拖放时增加名称标签 ticked", lambda: captions.getState().contains(pyatspi.STATE_CHECKED), 15)
+        names = wait_for("field list 字段", lambda: shown(fields_window, "list", "字段"), 15)
+
+        # Field names dragged from the list with the real pointer: at the drop point an element per
+        # name, one under another; a text box bound to a text field with its caption 1400 twips to
+        # the left (at the page's left edge when there is no such room), a check box bound to a
+        # boolean field, uncaptioned. The last one dropped is selected.
+        drops = ((("Name",), (4500, 3000)), (("Sex", "Urgent"), (1200, 7500)))
+        origin = extents(page.accessible)
+        dropped = {}  # name: (kind, left, top) in twips
+        for dragged, at in drops:
+            point = page.at(*at)
+            uncovered(point, "the drop point", fields_window)
+            items = select_items(names, dragged)
+            drag_and_drop((extents(items[-1]).x + 10, middle(items[-1])[1]), point)
+            data_caption_is(app, "显示数据：" + dragged[-1])
+            left, top = (point[0] - origin.x) * TWIPS_PER_PIXEL, (point[1] - origin.y) * TWIPS_PER_PIXEL
+            for row, name in enumerate(dragged):
+                dropped[name] = ("Check" if name == "Urgent" else "Textbox", left, top + 350 * row)
+        name_box = page.at(dropped["Name"][1] + 500, dropped["Name"][2] + 135)
+        uncovered(name_box, "the text box Name", fields_window)
+        click_at(name_box)  # the report window takes the keys again, the text box Name selected
+        data_caption_is(app, "显示数据：Name")
+        save(run, out)
+        for name, (kind, left, top) in dropped.items():
+            size = {"Width": Decimal(1000), "Height": Decimal(270)} if kind == "Textbox" else {}
+            check_fields(bound(out, kind, name), dict(Left=Decimal(left), Top=Decimal(top), **size), "the dropped " + name)
+        labels = {label["Caption"]: label for label in saved(out, "Label")}
+        if sorted(labels) != ["Name", "Sex"] or len(saved(out, "Label")) != 2:
+            fail("the captions saved are %s, not one each for Name and Sex" % saved(out, "Label"))
+        for name, label in labels.items():
+            kind, left, top = dropped[name]
+            check_fields(label, {"Left": Decimal(left - 1400 if left > 1400 else 0), "Top": Decimal(top),
+                                 "Width": Decimal(1200), "Height": Decimal(270)}, "the caption of " + name)
+        print("dropped %s: elements bound to them where they fell, text fields captioned to their left" % sorted(dropped))
+
+        # The formatting toolbar's font size applies to the selected text box only.
+        size = wait_for("font size box 字号", lambda: shown(frame, "text", "字号"), 15)
+        uncovered(middle(size), "the font size box", fields_window)
+        type_into(size, "14")
+        key(RETURN)
+        save(run, out)
+        check_fields(bound(out, "Textbox", "Name"), {"FontSize": Decimal(14)}, "Name after 字号 14")
+        for element in [bound(out, "Textbox", "Sex"), bound(out, "Check", "Urgent")] + saved(out, "Label"):
+            if Decimal(element["FontSize"]) == 14:
+                fail("字号 14 changed an element not selected: %s" % element)
+        print("字号 14 set the selected text box's font size, and only its")
+
+        # F4: the property window shows the selected text box, and each change there is the
+        # element's at once: a format chosen, saved with Ctrl+S in the report window; then a custom
+        # format typed and chosen, saved by answering the question 退出 asks.
+        key(F4)
+        properties = tool_window(app, "属性窗口")
+        field = wait_for("the 数据字段 row", lambda: shown(properties, "filler", "数据字段"), 15)
+        if [c.name for c in named(field, "combo box")] != ["Name"]:
+            fail("the property window's 数据字段 reads %s, not Name" % [c.name for c in named(field, "combo box")])
+        formats = labelled(properties, "combo box", "显示格式")
+        custom = labelled(properties, "text", "自定义格式")
+        choose_in(formats, "短日期（如 2004-09-03）")
+        uncovered(name_box, "the text box Name", fields_window, properties)
+        click_at(name_box)  # the report window takes the keys again
+        data_caption_is(app, "显示数据：Name")
+        save(run, out)
+        check_fields(bound(out, "Textbox", "Name"), {"Format": Decimal(3), "CusFormat": "", "FontSize": Decimal(14)},
+                     "Name after 显示格式 短日期")
+        print("显示格式 短日期 saved as Format 3")
+
+        type_into(custom, "yyyy/mm/dd")
+        choose_in(formats, "自定义")
+        exit_button = button(frame, "退出")
+        uncovered(middle(exit_button), "退出", fields_window, properties)
+        click(exit_button)
+        answer(app, "保存", ("&Yes", "Yes", "是(&Y)", "是"), "是否保存报告格式更改？")
+        run.said("saved " + out)
+        code = run.ended()
+        if code != 0:
+            fail("kyreport new ended with %d: %s" % (code, run.errors[-5:]))
+        kind, left, top = dropped["Name"]
+        check_fields(bound(out, "Textbox", "Name"), {"Format": Decimal(5), "CusFormat": "yyyy/mm/dd", "FontSize": Decimal(14),
+                                                     "Left": Decimal(left), "Top": Decimal(top)},
+                     "Name saved on closing")
+        print("a custom format typed and 自定义 chosen were saved by the question 退出 asked; exit 0")
+    finally:
+        run.stop()
+
 with tempfile.TemporaryDirectory() as work:
-    {"view": view, "design": design, "new": new, "draw": draw_scenario}[SCENARIO](work)
+    {"view": view, "design": design, "new": new, "draw": draw_scenario, "fields": fields_scenario}[SCENARIO](work)
 print("1 passed, 0 failed")
