@@ -38,7 +38,7 @@ for report in blood_routine lab_fees specimen_batch; do
   "$bin/kyreport" dump "$root/templates/$report.rpx" --data "$root/data/$report.json" > "$out"
   echo "-- $report: $(grep -o '"totalPages": [0-9]*' "$out"), $(grep -c '"op": ' "$out") drawing calls; texts of its first page:"
   # The first page's texts, as drawn (after formatting).
-  awk '/"page": 2,/{exit} {print}' "$out" | grep -o '"text": "[^"]*"' | sed 's/"text": //' | head -24 | paste -d ' ' - - - - - - | sed 's/^/     /'
+  awk '/"page": 2,/{exit} {print}' "$out" | grep -o '"text": "[^"]*"' | sed 's/"text": //' | sed -n 1,24p | paste -d ' ' - - - - - - | sed 's/^/     /'
 done
 echo "   (kyreport dump TEMPLATE --data DATA --page N shows one page the way the preview asks for it)"
 echo
@@ -71,12 +71,42 @@ echo "== kyreport unregister; kyreport classes"
 echo "(no classes left)"
 echo
 
-echo "== kyreport view: the preview window"
-view=("$bin/kyreport" view "$root/templates/blood_routine.rpx" --data "$root/data/blood_routine.json")
+echo "== the laboratory flow: kylis-service answers a KyLISClient:// link that kylisclient opens"
+service=$bin/kylis-service
+lisdata=$(mktemp -d)
+db=$lisdata/kylis-service.sqlite
+"$service" import-data bdsy REC-1 "$root/data/lab_fees.json" --db "$db"
+template=$("$service" import-template "$root/templates/lab_fees.rpx" --id FEES --name 收费单 --db "$db")
+echo "   database $db: the fee list's data as bdsy record REC-1, its template as $template"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "   the preview of the blood routine report opens; close the window to end the demo"
-  "${view[@]}"
+  : > "$lisdata/serve.out"
+  "$service" serve --listen 127.0.0.1:0 --db "$db" > "$lisdata/serve.out" 2> "$lisdata/serve.log" &
+  served=$!
+  # The service ends with the demo, however the demo ends.
+  trap 'kill "$served" 2> /dev/null || true' EXIT
+  url=
+  for _ in $(seq 100); do
+    url=$(sed -n 's/^listening on //p' "$lisdata/serve.out")
+    [ -n "$url" ] && break
+    kill -0 "$served" 2> /dev/null || break
+    sleep 0.2
+  done
+  [ -n "$url" ] || { cat "$lisdata/serve.log" >&2; echo "kylis-service did not start" >&2; exit 1; }
+  port=${url#http://127.0.0.1:}
+  port=${port%%/*}
+  link=$("$service" link Print bdsy REC-1 "$template" --listen "127.0.0.1:$port" --db "$db")
+  echo "   kylis-service listens on $url"
+  echo "   kylisclient -- $link"
+  echo "   the preview of the fee list opens; 退出 (or closing the window) ends the client and the demo"
+  client=0
+  "$bin/kylisclient" -- "$link" || client=$?
+  kill "$served" 2> /dev/null || true
+  wait "$served" 2> /dev/null || true
+  trap - EXIT
+  echo "   kylisclient ended with $client; kylis-service stopped (its log: $lisdata/serve.log)"
 else
-  echo "   no display here; on a desktop this opens the preview of the blood routine report:"
-  echo "   ${view[*]}"
+  link=$("$service" link Print bdsy REC-1 "$template" --listen 127.0.0.1:8090 --db "$db")
+  echo "   no display here; on a desktop these start the service and open the link in the client:"
+  echo "   $service serve --listen 127.0.0.1:8090 --db $db &"
+  echo "   $bin/kylisclient -- '$link'"
 fi
