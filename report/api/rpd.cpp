@@ -9,6 +9,7 @@
 #include "platform/com_error.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -116,6 +117,16 @@ void RPD::AddRecordset(RecordSetPtr rs, const QString& strKey, const QString& st
 }
 
 bool RPD::SetXmlFormat(const QString& strXml) {
+    templateDom_ = std::make_unique<pugi::xml_document>();
+    // A template whose ampersands all begin references is taken as written:
+    // the rewriting would turn its escaped "<" in expressions into markup and
+    // escape its "&amp;" again on every save. It is for texts with bare
+    // ampersands, which are not XML.
+    static const QRegularExpression bareAmpersand(QStringLiteral("&(?!(amp|lt|gt|quot|apos|#[0-9]+|#x[0-9A-Fa-f]+);)"));
+    if (!strXml.contains(bareAmpersand) && loadXmlText(*templateDom_, strXml)) {
+        templateStream_ = makeStream(saveXmlBytes(*templateDom_));
+        return true;
+    }
     templateDom_ = std::make_unique<pugi::xml_document>();
     if (!loadXmlText(*templateDom_, rewriteXmlEntities(strXml))) return false;
     templateStream_ = makeStream(saveXmlBytes(*templateDom_));

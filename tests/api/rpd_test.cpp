@@ -131,6 +131,18 @@ TEST_F(RpdTest, SetXmlFormatMakesABareAmpersandParseAndDoublesAnEscapedOne) {
     EXPECT_STREQ(rpd->templateDom()->child("Report").child("Name").text().get(), "A & B &amp; C");
 }
 
+// Templates saved by the designer escape "<" and "&" in their expressions: a
+// template that parses is kept as written, however often it goes round.
+TEST_F(RpdTest, SetXmlFormatKeepsAWellFormedTemplateAsWritten) {
+    auto rpd = makeRpd();
+    const QString xml = QStringLiteral("<Report><F>=IIF([Result]&lt;[Low],\"&amp;\",\"\")</F></Report>");
+    ASSERT_TRUE(rpd->SetXmlFormat(xml));
+    EXPECT_STREQ(rpd->templateDom()->child("Report").child("F").text().get(), "=IIF([Result]<[Low],\"&\",\"\")");
+    const QString saved = QString::fromUtf8(rpd->templateStream()->bytes());
+    ASSERT_TRUE(rpd->SetXmlFormat(saved));
+    EXPECT_EQ(QString::fromUtf8(rpd->templateStream()->bytes()), saved);
+}
+
 TEST_F(RpdTest, SetXmlFormatThatFailsKeepsTheTemplateStream) {
     auto rpd = makeRpd();
     ASSERT_TRUE(rpd->SetXmlFormat(QStringLiteral("<Report/>")));
