@@ -1,6 +1,7 @@
 #include "report/api/rpd.h"
 
 #include "report/api/window_events.h"
+#include "report/word/word_bridge.h"
 #include "report/designer/window/design_window.h"
 #include "report/template/report_data_file.h"
 #include "report/template/xml_document.h"
@@ -55,7 +56,7 @@ QString rewriteXmlEntities(QString xml) {
 
 RPD::RPD(std::shared_ptr<ReportSession> session, std::shared_ptr<PrinterService> printers, QString componentFolder)
     : session_(std::move(session)), printers_(std::move(printers)), showMessage_(showMessage),
-      link_(std::make_shared<WindowLink>()) {
+      link_(std::make_shared<WindowLink>()), componentFolder_(componentFolder) {
     link_->report = this;
     session_->formatChanged = false;
     session_->tempPath = componentFolder;

@@ -22,6 +22,10 @@ namespace ky {
 namespace designer {
 class DesignWindow;
 }
+namespace word {
+class WordBridge;
+struct SavedDocument;
+}
 struct WindowLink;
 class WindowEventRelay;
 
@@ -84,6 +88,9 @@ public:
     void ViewReport() override;
     void NewReport() override;
     void GetRPDFile(StreamPtr& Rpd_Stream) override;
+    bool SetWordBase64Data(const QString& strBase64) override;
+    void LoadWordDoc(bool blnReplaceData) override;
+    void WordActive() override;
 
     // Prints the pages of a page list ("ALL", "1-3,5") on the current printer
     // and raises PrintReport, as the window's print command does; the number
@@ -107,6 +114,10 @@ public:
     const QString& pbString() const { return pbString_; }
     // The open window, or nothing.
     designer::DesignWindow* window() const;
+    // The Word bridge once LoadWordDoc made it, and the file the document
+    // lives in (rpd_word.cpp).
+    word::WordBridge* wordBridge() const { return wordBridge_.get(); }
+    const QString& wordFilePath() const { return wordFilePath_; }
 
 private:
     friend class WindowEventRelay;
@@ -149,6 +160,12 @@ private:
     QPointer<designer::DesignWindow> window_;
     std::vector<QPointer<designer::DesignWindow>> windows_;
     std::shared_ptr<WindowLink> link_;
+    // The Word bridge's state: wordApp, the Word file path, the opened flag.
+    QString componentFolder_;
+    std::unique_ptr<word::WordBridge> wordBridge_;
+    QString wordFilePath_;
+    bool wordOpened_ = false;
+    void wordSaved(const word::SavedDocument& saved);
 };
 
 // The scripting language's Trim: spaces only.

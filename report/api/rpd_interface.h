@@ -53,7 +53,7 @@ public:
     // A new identity whenever members are added: a host asking an older
     // registered library for this interface is refused instead of calling
     // past the end of its table.
-    static constexpr Guid iid{0x5C0D9A11, 0x3E2B, 0x4F61, {0x9A, 0x4E, 0x21, 0x7B, 0x0C, 0x51, 0x6E, 0x14}};
+    static constexpr Guid iid{0x5C0D9A11, 0x3E2B, 0x4F61, {0x9A, 0x4E, 0x21, 0x7B, 0x0C, 0x51, 0x6E, 0x15}};
     virtual ~IRPD() = default;
 
     // Events go to every advised sink, in the order they were advised.
@@ -126,6 +126,19 @@ public:
     virtual void NewReport() = 0;
     // The open window's report data file (template and record sets).
     virtual void GetRPDFile(StreamPtr& Rpd_Stream) = 0;
+
+    // Word documents, opened in the office's word processor. Writes the
+    // document (base64 text) to a new file of ours under the application's
+    // Temp folder; whether the file exists afterwards.
+    virtual bool SetWordBase64Data(const QString& strBase64) = 0;
+    // Opens that file in the word processor (started on first need), with
+    // the placeholders "[field]" filled from the current rows when asked,
+    // takes the first paragraph as the report name and raises
+    // FormOpenFinished. Each save there raises SaveWordDoc; closing the
+    // document or the office raises Quit. No file: nothing happens.
+    virtual void LoadWordDoc(bool blnReplaceData) = 0;
+    // Shows the document's window maximised and in front.
+    virtual void WordActive() = 0;
 };
 
 class IStaticClass {
