@@ -189,18 +189,26 @@ void MainWindow::SetReportFormat(const QString& strXmlFormat, bool blnAllowPrint
     setProcessDesc(dataReady_ ? QStringLiteral("格式获取成功，解析数据和格式......")
                               : QStringLiteral("格式获取成功，等待报表数据......"));
     if (closing_ || !ensureReport()) return;
-    if (state_.wordMode) {
-        wordNotAvailable();
-        return;
-    }
     IRPD& report = *report_.report;
-    if (!guarded([&] {
-            report.setAllowPrintToServer(blnAllowPrintToServer);
-            report.setServerPrinterNames(strServerPrinters);
-            report.setFormatXMLString(strXmlFormat);
-        }))
-        return;
-    state_.formatReady = true;
+    if (state_.wordMode) {
+        // The template field carries the Word document as base64.
+        bool stored = false;
+        if (!guarded([&] {
+                report.setAllowPrintToServer(false);
+                report.setServerPrinterNames(QString());
+                stored = report.SetWordBase64Data(strXmlFormat);
+            }))
+            return;
+        state_.formatReady = stored;
+    } else {
+        if (!guarded([&] {
+                report.setAllowPrintToServer(blnAllowPrintToServer);
+                report.setServerPrinterNames(strServerPrinters);
+                report.setFormatXMLString(strXmlFormat);
+            }))
+            return;
+        state_.formatReady = true;
+    }
     setProcessDesc(dataReady_ ? QStringLiteral("设置报表数据和格式成功，打开预览界面......")
                               : QStringLiteral("设置报表格式成功，仍在等待报表数据......"));
     OpenReport();
@@ -210,11 +218,14 @@ void MainWindow::OpenReport() {
     // Both halves may arrive while a status text lets events run: the report opens once.
     if (closing_ || opened_ || !state_.formatReady || !dataReady_) return;
     opened_ = true;
+    IRPD& report = *report_.report;
     if (state_.wordMode) {
-        wordNotAvailable();
+        // The office may take a while to start the first time.
+        setProcessDesc(QStringLiteral("正在打开Word文档......"));
+        if (closing_) return;
+        guarded([&] { report.LoadWordDoc(!state_.designMode); });
         return;
     }
-    IRPD& report = *report_.report;
     if (!guarded([&] {
             report.setAllowDesign(true);
             report.setAllowSubmitRPT(state_.testMode);
@@ -234,11 +245,6 @@ void MainWindow::OpenReport() {
     }
 }
 
-void MainWindow::wordNotAvailable() {
-    showMessage(text(kWordNotAvailable));
-    closeMainWindow(1);
-}
-
 void MainWindow::R_FormOpenFinished() {
     if (!report_.report) return;
     const std::int32_t handle = report_.report->hWnd();
@@ -246,7 +252,11 @@ void MainWindow::R_FormOpenFinished() {
         if (QWidget* window = QWidget::find(static_cast<WId>(handle))) window->setWindowOpacity(245.0 / 255.0);
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     showMinimized();
-    // WordActive belongs to the Word document bridge, which the report object does not have yet.
+    try {
+        report_.report->WordActive();
+    } catch (const ComError&) {
+        // The office has gone; its Quit ends the client.
+    }
 }
 
 void MainWindow::saveSynchronously(const SoapCall& call, bool& isOk) {

@@ -19,9 +19,6 @@ namespace ky::lisclient {
 
 // The title of the client's message boxes.
 inline constexpr char16_t kClientTitle[] = u"Ky_LIS_Client";
-// The Word commands are read and their requests sent, but the report object
-// has no Word document bridge yet: their flows end here.
-inline constexpr char16_t kWordNotAvailable[] = u"暂时不支持Word文档报表";
 
 class ClientEvents;
 
@@ -88,7 +85,6 @@ private:
     // Runs a call into the report object; a failure is shown and ends the program.
     template <class Call>
     bool guarded(const Call& call);
-    void wordNotAvailable();
     // A synchronous save and the answer rules of saves.
     void saveSynchronously(const SoapCall& call, bool& isOk);
 

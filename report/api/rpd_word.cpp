@@ -17,9 +17,12 @@
 namespace ky {
 namespace {
 
+// The application's Temp folder; an installed application's folder is not
+// the user's to write, so then the system's temporary folder's "KyReport".
 QString wordFolder(const ReportSession& session) {
-    const QString app = session.appPath.trimmed().isEmpty() ? QDir::tempPath() : session.appPath;
-    return QDir::cleanPath(app + QStringLiteral("/Temp"));
+    const QString own = QDir::cleanPath(session.appPath + QStringLiteral("/Temp"));
+    if (!session.appPath.trimmed().isEmpty() && QDir().mkpath(own) && QFileInfo(own).isWritable()) return own;
+    return QDir::cleanPath(QDir::tempPath() + QStringLiteral("/KyReport"));
 }
 
 }  // namespace
@@ -44,8 +47,9 @@ void RPD::LoadWordDoc(bool blnReplaceData) {
     if (!wordBridge_) {
         word::BridgeSettings settings;
         settings.helperPath = word::findOfficeHelper({componentFolder_, QCoreApplication::applicationDirPath()});
-        // A profile of our own: a user's running office and its lock stay apart.
-        settings.profileFolder = wordFolder(*session_) + QStringLiteral("/office_profile");
+        // A profile of this bridge's own, removed with it: a user's running
+        // office, another report's and their profile locks stay apart.
+        settings.profileFolder = wordFolder(*session_) + QStringLiteral("/office_") + Guid::create().toCompactString();
         settings.headless = qEnvironmentVariable("KY_WORD_HEADLESS") == QLatin1String("1");
         wordBridge_ = std::make_unique<word::WordBridge>(settings);
         wordBridge_->setSavedHandler([this](const word::SavedDocument& saved) { wordSaved(saved); });

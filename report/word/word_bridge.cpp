@@ -3,6 +3,7 @@
 #include "report/word/word_protocol.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
@@ -44,11 +45,14 @@ WordBridge::~WordBridge() {
         process->waitForFinished(2000);
     }
     delete process;
+    // The profile is this bridge's alone; the office no longer holds it.
+    if (!settings_.profileFolder.isEmpty()) QDir(settings_.profileFolder).removeRecursively();
 }
 
 Status WordBridge::start() {
     if (ended_) return fail(QStringLiteral("LibreOffice 已经退出"));
     if (process_) return {};
+    if (settings_.profileFolder.isEmpty()) return fail(QStringLiteral("no profile folder for the office"));
     if (settings_.helperPath.isEmpty())
         return fail(QStringLiteral("没有安装 LibreOffice 的连接程序 kyword-office，无法打开Word文档"));
     process_ = new QProcess;

@@ -23,7 +23,7 @@ namespace ky::word {
 
 struct BridgeSettings {
     QString helperPath;     // the kyword-office program
-    QString profileFolder;  // the office's private user profile
+    QString profileFolder;  // the office's private user profile, removed with the bridge
     QString programFolder;  // the office's program folder; empty: the helper's default
     bool headless = false;  // tests; users see the office's window
     int startSeconds = 60;  // the office's start

@@ -6,9 +6,12 @@
 #include "lisclient/client_log.h"
 #include "lisclient/main_window.h"
 #include "lisclient/protocol/soap_envelope.h"
+#include "platform/base64.h"
 #include "platform/com_error.h"
 #include "platform/component_runtime.h"
+#include "report/api/rpd.h"
 #include "report/designer/window/design_window.h"
+#include "report/word/word_bridge.h"
 #include "tests/lisclient/fake_service.h"
 
 #include <QAbstractButton>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -578,17 +582,65 @@ TEST_F(ClientFlowTest, SubmitAndServerPrintGoToTheServiceAndTheirAnswersAreShown
     EXPECT_TRUE(reportWindow());
 }
 
-TEST_F(ClientFlowTest, WordCommandsSendTheirRequestsAndEndWithAMessage) {
-    service.script(QStringLiteral("GetTestRecordSet"), {dataAnswer(QStringLiteral("GetTestRecordSet"))});
-    service.script(QStringLiteral("GetRPX"), {templateAnswer()});
-    start(link(QStringLiteral("EditWord"), QStringLiteral("test"), QStringLiteral("W1")));
-    ASSERT_TRUE(waitFor([&] { return ended.has_value(); }));
-    EXPECT_EQ(*ended, 1);
-    ASSERT_FALSE(service.requestsFor(QStringLiteral("GetRPX")).empty());
-    EXPECT_EQ(parameterOf(service.requestsFor(QStringLiteral("GetRPX"))[0], QStringLiteral("strTestRecordReportID")),
-              QStringLiteral("W1"));
-    EXPECT_TRUE(boxes.contains(QStringLiteral("暂时不支持Word文档报表"))) << boxes.join(u'|').toStdString();
-    EXPECT_FALSE(reportWindow());
+TEST_F(ClientFlowTest, WordCommandsOpenTheStoredDocumentAndSendEachSaveInTheOffice) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        word::findOfficeHelper({QCoreApplication::applicationDirPath()}).isEmpty())
+        GTEST_SKIP() << "LibreOffice or kyword-office is missing";
+    qputenv("KY_WORD_HEADLESS", "1");
+    QFile fixture(QStringLiteral(KY_EXAMPLES "/word/lab_report.docx"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString stored = encodeBase64(fixture.readAll());
+    const struct {
+        QString command;
+        QString operation;
+        QString documentParameter;
+        bool filled;
+    } cases[] = {
+        {QStringLiteral("EditWord"), QStringLiteral("ClientSubmitDoc"), QStringLiteral("strDocBase64"), true},
+        {QStringLiteral("DesignWord"), QStringLiteral("SaveRPX"), QStringLiteral("strFormatXml"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        ended.reset();
+        service.script(QStringLiteral("GetTestRecordSet"), {dataAnswer(QStringLiteral("GetTestRecordSet"))});
+        service.script(QStringLiteral("GetRPX"),
+                       {{200, "OK", answerEnvelope(QStringLiteral("GetRPX"), "true",
+                                                   {{QStringLiteral("strFormatXml"), QStringLiteral("base64:") + stored},
+                                                    {QStringLiteral("blnAllowPrintToServer"), QStringLiteral("True")},
+                                                    {QStringLiteral("strSrvPrtNames"), QStringLiteral("检验科打印机")}})}});
+        service.script(c.operation, {{200, "OK", answerEnvelope(c.operation, "true")}});
+        start(link(c.command, QStringLiteral("test"), QStringLiteral("W1")));
+        ASSERT_TRUE(waitFor([&] { return client->isMinimized() || ended.has_value(); }, 90000));
+        ASSERT_FALSE(ended.has_value()) << boxes.join(u'|').toStdString();
+        auto* rpd = dynamic_cast<RPD*>(client->report());
+        ASSERT_NE(rpd, nullptr);
+        ASSERT_NE(rpd->wordBridge(), nullptr);
+        EXPECT_FALSE(rpd->AllowPrintToServer());  // Word documents are never printed on the server
+
+        ASSERT_TRUE(rpd->wordBridge()->saveAsUser());
+        ASSERT_TRUE(waitFor([&] { return !service.requestsFor(c.operation).empty(); }, 60000));
+        const auto sent = service.requestsFor(c.operation).back();
+        EXPECT_EQ(parameterOf(sent, QStringLiteral("strRptName")), QStringLiteral("血常规检验报告\r"));
+        const Result<QByteArray> document = decodeBase64(parameterOf(sent, c.documentParameter));
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(document->startsWith("PK\x03\x04"));  // still Office Open XML
+        QTemporaryDir folder;
+        QFile check(folder.filePath(QStringLiteral("sent.docx")));
+        ASSERT_TRUE(check.open(QIODevice::WriteOnly));
+        check.write(document.value());
+        check.close();
+        const auto text = rpd->wordBridge()->documentText(check.fileName());
+        ASSERT_TRUE(text) << text.error().toStdString();
+        // blood_count.json has a Name; the design command leaves placeholders as stored.
+        EXPECT_EQ(text->contains(QStringLiteral("[Name]")), !c.filled) << text->toStdString();
+
+        ASSERT_TRUE(rpd->wordBridge()->closeDocument());
+        ASSERT_TRUE(waitFor([&] { return ended.has_value(); }, 30000));  // Quit ends the client
+        EXPECT_EQ(*ended, 0);
+        client->releaseAll();
+        client.reset();
+    }
+    qunsetenv("KY_WORD_HEADLESS");
 }
 
 TEST_F(ClientFlowTest, WordSavesSendTheDocumentAsTheirCommandSays) {
