@@ -10,6 +10,7 @@
 #include "platform/com_error.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -66,6 +67,9 @@ RPD::RPD(std::shared_ptr<ReportSession> session, std::shared_ptr<PrinterService>
 
 RPD::~RPD() {
     link_->report = nullptr;
+    // The office ends with the bridge; the document's file of ours goes too.
+    wordBridge_.reset();
+    if (!wordFilePath_.isEmpty()) QFile::remove(wordFilePath_);
     // A window may be on the call stack (a host releasing the object from its
     // Quit handler, or from a timer while a dialog of the window is open):
     // it disappears now and is deleted once control is back in the event loop.

@@ -51,5 +51,6 @@ std::vector<Command> dumpCommands();
 std::vector<Command> virtualPrinterCommands();
 std::vector<Command> outputCommands();
 std::vector<Command> windowCommands();
+std::vector<Command> wordCommands();
 
 }  // namespace ky::cli

@@ -29,6 +29,7 @@ std::vector<Command> allCommands() {
     for (auto& c : virtualPrinterCommands()) commands.push_back(std::move(c));
     for (auto& c : outputCommands()) commands.push_back(std::move(c));
     for (auto& c : windowCommands()) commands.push_back(std::move(c));
+    for (auto& c : wordCommands()) commands.push_back(std::move(c));
     return commands;
 }
 
