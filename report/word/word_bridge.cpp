@@ -112,14 +112,19 @@ Result<QJsonObject> WordBridge::call(QJsonObject request, int seconds) {
         readLines();
     }
     --waiting_;
-    if (!events_.empty()) QTimer::singleShot(0, process_, [this] { dispatchEvents(); });
+    if (!events_.empty())
+        QTimer::singleShot(0, process_, [this, alive = alive_] {
+            if (*alive) dispatchEvents();
+        });
     if (!reply) {
         // An office that does not answer within the bound is given up: the
         // bridge ends as if the office had gone.
         const bool gone = process_->state() == QProcess::NotRunning;
         process_->kill();
         ended_ = true;
-        QTimer::singleShot(0, process_, [this] { dispatchEvents(); });
+        QTimer::singleShot(0, process_, [this, alive = alive_] {
+            if (*alive) dispatchEvents();
+        });
         return fail(gone ? QStringLiteral("LibreOffice 的连接程序意外退出")
                          : QStringLiteral("LibreOffice 在 %1 秒内没有响应").arg(seconds));
     }

@@ -117,7 +117,7 @@ class DocumentListener : public cppu::WeakImplHelper1<document::XDocumentEventLi
 public:
     explicit DocumentListener(OfficeSession* session) : session_(session) {}
     void SAL_CALL documentEventOccured(const document::DocumentEvent& event) override {
-        session_->documentEvent(qs(event.EventName));
+        session_->documentEvent(qs(event.EventName), event.Source);
     }
     void SAL_CALL disposing(const lang::EventObject&) override {}
 
@@ -358,11 +358,7 @@ QString OfficeSession::open(const QString& path, const Replacements& replacement
     }
     const QString name = firstParagraph(textDocument->getText());
 
-    if (document_.is()) {
-        // Only the newest document is the report's.
-        Reference<document::XDocumentEventBroadcaster> old(document_, UNO_QUERY);
-        document_.clear();
-    }
+    // Only the newest document is the report's; events of an earlier one are ignored.
     document_ = model;
     Reference<document::XDocumentEventBroadcaster> broadcaster(model, UNO_QUERY_THROW);
     broadcaster->addDocumentEventListener(new DocumentListener(this));
@@ -425,12 +421,17 @@ QString OfficeSession::documentText(const QString& path) {
     return lines.join(QLatin1Char('\n'));
 }
 
-void OfficeSession::documentEvent(const QString& name) {
+void OfficeSession::documentEvent(const QString& name, const Reference<uno::XInterface>& source) {
     if (ownStore_) return;
+    // Only the report's document counts: an earlier one may still be open.
+    const auto current = [this, source] { return document_.is() && Reference<uno::XInterface>(document_, UNO_QUERY) == source; };
     if (name == QLatin1String("OnSaveDone") || name == QLatin1String("OnSaveAsDone")) {
-        post_([this] { afterSave(); });
+        post_([this, current] {
+            if (current()) afterSave();
+        });
     } else if (name == QLatin1String("OnUnload")) {
-        post_([this] {
+        post_([this, current] {
+            if (!current()) return;
             document_.clear();
             notify_(QJsonObject{{QStringLiteral("event"), QLatin1String(ev::closed)}});
         });

@@ -56,7 +56,7 @@ public:
     pid_t officePid() const { return officePid_; }
 
     // Called by the document listener; runs on UNO's thread.
-    void documentEvent(const QString& name);
+    void documentEvent(const QString& name, const css::uno::Reference<css::uno::XInterface>& source);
     // Called when the office process has gone.
     void officeEnded();
 
