@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -114,6 +115,45 @@ TEST(WordBridgeTest, AMissingOfficeIsAClearFailure) {
     const auto opened = bridge.open(folder.filePath(QStringLiteral("a.doc")), {});
     ASSERT_FALSE(opened);
     EXPECT_TRUE(opened.error().contains(QStringLiteral("没有安装 LibreOffice"))) << opened.error().toStdString();
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+// A helper that never answers, or one that is gone at once: the request
+// fails within its bound, and the bridge ends once, through the event loop.
+TEST(WordBridgeTest, AHelperThatDoesNotAnswerOrIsGoneEndsTheBridge) {
+    QTemporaryDir folder;
+    const struct {
+        const char* what;
+        const char* script;
+        const char* said;
+    } cases[] = {{"silent", "#!/bin/sh\nexec sleep 30\n", "没有响应"}, {"gone", "#!/bin/sh\nexit 3\n", "意外退出"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString helper = folder.filePath(QString::fromLatin1(c.what));
+        QFile script(helper);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(c.script);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        word::WordBridge bridge({helper, folder.filePath(QStringLiteral("profile")), {}, true, 1, 1});
+        int ends = 0;
+        bridge.setEndedHandler([&] { ++ends; });
+        QElapsedTimer clock;
+        clock.start();
+        const auto opened = bridge.open(folder.filePath(QStringLiteral("a.doc")), {});
+        EXPECT_LT(clock.elapsed(), 10000);
+        ASSERT_FALSE(opened);
+        EXPECT_TRUE(opened.error().contains(QString::fromUtf8(c.said))) << opened.error().toStdString();
+        EXPECT_TRUE(bridge.ended());
+        EXPECT_FALSE(bridge.activate());  // refused from now on
+        for (int i = 0; i < 20 && ends == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(ends, 1);
+    }
 }
 
 }  // namespace
