@@ -15,6 +15,10 @@ namespace ky {
 namespace {
 
 constexpr double kScreenTwipsPerPixel = 15;
+// A metafile's picture is a raster for the screen (printing draws its vectors):
+// larger than this many pixels it is drawn smaller, its proportions kept, so a
+// header that claims a huge frame costs no more than a poster-sized screen picture.
+constexpr double kMaxMetafilePixels = 4096.0 * 4096.0;
 
 QImage metafilePicture(const QByteArray& bytes) {
     const QByteArray svg = metafileToSvg(bytes);
@@ -23,6 +27,8 @@ QImage metafilePicture(const QByteArray& bytes) {
     if (!renderer.isValid()) return {};
     QSizeF pixels = renderer.defaultSize();
     if (const auto twips = metafileSize(bytes)) pixels = *twips / kScreenTwipsPerPixel;
+    pixels = QSizeF(std::clamp(pixels.width(), 1.0, double(kMaxPicturePixels)), std::clamp(pixels.height(), 1.0, double(kMaxPicturePixels)));
+    if (const double area = pixels.width() * pixels.height(); area > kMaxMetafilePixels) pixels *= std::sqrt(kMaxMetafilePixels / area);
     const QSize size(std::clamp(roundedInt(pixels.width()), 1, kMaxPicturePixels),
                      std::clamp(roundedInt(pixels.height()), 1, kMaxPicturePixels));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
