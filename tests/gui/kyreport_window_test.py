@@ -26,43 +26,19 @@ import xml.etree.ElementTree as ElementTree
 from decimal import Decimal
 
 import pyatspi
-from gi.repository import GLib
+
+import desktop
+from desktop import (CONTROL_L, KEY_S, KEY_Y, KEY_Z, SHIFT_L, button, click, click_at, ctrl, drag, extents, fail, held, key, named, showing, shown, status,
+                     status_is, text_of, type_into, type_text, wait_for)
 
 KYREPORT, EXAMPLES, SCENARIO = sys.argv[1:4]
 SCREEN_PICTURE = sys.argv[4] if len(sys.argv) > 4 else None
+desktop.screen_picture = SCREEN_PICTURE
 TEMPLATE = os.path.join(EXAMPLES, "templates", "blood_routine.rpx")
 DATA = os.path.join(EXAMPLES, "data", "blood_routine.json")
-STATUS = re.compile(r"^预览报表,共有【(\d+)】页,当前显示第【(\d+)】页,显示倍数(\d+)%$")
-CONTROL_L, SHIFT_L = 37, 50  # the X server's keycodes of the left Control and Shift keys (evdev)
 # Keysyms.
 LEFT, UP, RIGHT, DOWN = 0xFF51, 0xFF52, 0xFF53, 0xFF54
 F2, F4, RETURN, ESCAPE, DELETE = 0xFFBF, 0xFFC1, 0xFF0D, 0xFF1B, 0xFFFF
-KEY_A, KEY_S, KEY_Y, KEY_Z = 0x61, 0x73, 0x79, 0x7A
-
-
-def fail(message):
-    picture = os.environ.get("KY_GUI_PICTURE")
-    if SCREEN_PICTURE and picture:
-        try:
-            subprocess.run([SCREEN_PICTURE, picture], timeout=20, check=True)
-            message += "\n(the screen at the failure: %s)" % picture
-        except (OSError, subprocess.SubprocessError) as error:
-            message += "\n(no picture of the screen: %s)" % error
-    sys.exit("FAIL: " + message)
-
-
-def wait_for(what, find, seconds=30):
-    """find()'s first true answer; `what` (a text, or a function giving one) names it on failure."""
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        # Events the listeners below wait for arrive through GLib's loop.
-        while GLib.MainContext.default().iteration(False):
-            pass
-        found = find()
-        if found:
-            return found
-        time.sleep(0.2)
-    fail("no %s within %d s" % (what() if callable(what) else what, seconds))
 
 
 # Qt's popup menus are no child of the application in the tree: they are
@@ -149,111 +125,6 @@ class Kyreport:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=30)
-
-
-def showing(accessible):
-    try:
-        return accessible.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:  # gone while we looked
-        return False
-
-
-def named(root, role, name=None):
-    return pyatspi.findAllDescendants(
-        root, lambda a: a is not None and a.getRoleName() == role and (name is None or a.name == name))
-
-
-def shown(root, role, name):
-    found = [a for a in named(root, role, name) if showing(a)]
-    return found[0] if found else None
-
-
-def button(root, name):
-    return wait_for(lambda: "button %s (buttons: %s)" % (name, [(b.name, showing(b)) for b in named(root, "push button")]),
-                    lambda: shown(root, "push button", name), 15)
-
-
-def extents(accessible):
-    return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-
-
-# A person clicks: the pointer in the middle of the control (an action of the
-# accessibility tree on a button that opens a dialog would wait for the dialog).
-def click(accessible, button="b1c"):
-    box = extents(accessible)
-    click_at((box.x + box.width // 2, box.y + box.height // 2), button)
-
-
-def click_at(point, button="b1c"):
-    pyatspi.Registry.generateMouseEvent(point[0], point[1], button)
-
-
-def key(keysym):
-    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
-
-
-def ctrl(keysym):
-    held(CONTROL_L, keysym)
-
-
-def held(modifier, keysym):
-    """`keysym` pressed while the key with keycode `modifier` is down."""
-    pyatspi.Registry.generateKeyboardEvent(modifier, None, pyatspi.KEY_PRESS)
-    try:
-        key(keysym)
-    finally:
-        pyatspi.Registry.generateKeyboardEvent(modifier, None, pyatspi.KEY_RELEASE)
-
-
-def type_text(text):
-    pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
-
-
-def text_of(accessible):
-    return accessible.queryText().getText(0, -1)
-
-
-def type_into(field, text):
-    """Replaces a text field's text by typing, and waits until it reads `text`: the accessibility
-    bridge holds key events until the registry answers, so a click sent right after the keys could
-    overtake them."""
-    click(field)
-    # Keys sent before the click gave the field the focus would reach the control that had it.
-    wait_for(lambda: "%s to take the focus after a click" % field.name,
-             lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 15)
-    ctrl(KEY_A)
-    type_text(text)
-    wait_for(lambda: "%r typed into %s (it reads %r)" % (text, field.name, text_of(field)),
-             lambda: text_of(field) == text, 15)
-
-
-def drag(start, end, steps=8):
-    """The left button pressed at `start`, moved in steps, released at `end` (screen pixels)."""
-    mouse = pyatspi.Registry.generateMouseEvent
-    mouse(start[0], start[1], "abs")
-    time.sleep(0.1)
-    mouse(start[0], start[1], "b1p")
-    time.sleep(0.1)
-    for step in range(1, steps + 1):
-        mouse(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps, "abs")
-        time.sleep(0.05)
-    mouse(end[0], end[1], "b1r")
-
-
-def status(app):
-    """The preview status text as (pages, page, zoom)."""
-    for label in named(app, "label"):
-        match = STATUS.match(label.name or "")
-        if match and showing(label):
-            return tuple(int(n) for n in match.groups())
-    return None
-
-
-def status_is(app, what, want):
-    def find():
-        now = status(app)
-        return now if now and want(now) else None
-    return wait_for("status text with %s (last %s)" % (what, status(app)), find, 20)
 
 
 def answer(app, title, button_names, question):

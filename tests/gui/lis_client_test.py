@@ -33,72 +33,19 @@ import threading
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+import desktop
+from desktop import ALT_L, CONTROL_L, KEY_S, STATUS, button, click, fail, named, showing, shown, wait_for
 
 CLIENT, SERVICE, KYREPORT, EXAMPLES, SCENARIO = sys.argv[1:6]
 SCREEN_PICTURE = sys.argv[6] if len(sys.argv) > 6 else None
+desktop.screen_picture = SCREEN_PICTURE
 # The fee list: its template holds no escaped characters, which the report
 # object's SetXmlFormat would turn back into markup.
 TEMPLATE = os.path.join(EXAMPLES, "templates", "lab_fees.rpx")
 DATA = os.path.join(EXAMPLES, "data", "lab_fees.json")
-STATUS = re.compile(r"^预览报表,共有【(\d+)】页,当前显示第【(\d+)】页,显示倍数(\d+)%$")
-CONTROL_L, ALT_L = 37, 64  # the X server's keycodes of the left Control and Alt keys (evdev)
-KEY_S, F4 = 0x73, 0xFFC1
+F4 = 0xFFC1
 SKIPPED = 77
-
-
-def fail(message):
-    picture = os.environ.get("KY_GUI_PICTURE")
-    if SCREEN_PICTURE and picture:
-        try:
-            subprocess.run([SCREEN_PICTURE, picture], timeout=20, check=True)
-            message += "\n(the screen at the failure: %s)" % picture
-        except (OSError, subprocess.SubprocessError) as error:
-            message += "\n(no picture of the screen: %s)" % error
-    sys.exit("FAIL: " + message)
-
-
-def wait_for(what, find, seconds=30):
-    """find()'s first true answer; `what` (a text, or a function giving one) names it on failure."""
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        while GLib.MainContext.default().iteration(False):
-            pass
-        found = find()
-        if found:
-            return found
-        time.sleep(0.2)
-    fail("no %s within %d s" % (what() if callable(what) else what, seconds))
-
-
-def showing(accessible):
-    try:
-        return accessible.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:  # gone while we looked
-        return False
-
-
-def named(root, role, name=None):
-    try:
-        return pyatspi.findAllDescendants(
-            root, lambda a: a is not None and a.getRoleName() == role and (name is None or a.name == name))
-    except Exception:  # the window went while we looked
-        return []
-
-
-def shown(root, role, name):
-    found = [a for a in named(root, role, name) if showing(a)]
-    return found[0] if found else None
-
-
-def button(root, name):
-    return wait_for(lambda: "button %s (buttons: %s)" % (name, [(b.name, showing(b)) for b in named(root, "push button")]),
-                    lambda: shown(root, "push button", name), 15)
-
-
-def click(accessible):
-    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
 
 
 def ctrl_s():
