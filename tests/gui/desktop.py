@@ -149,3 +149,58 @@ def status_is(app, what, want):
         now = status(app)
         return now if now and want(now) else None
     return wait_for("status text with %s (last %s)" % (what, status(app)), find, 20)
+
+
+class Program:
+    """A process the test started; `what()` names it in failures."""
+
+    def what(self):
+        return "the program"
+
+    def ended(self, seconds=30):
+        try:
+            return self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            fail("%s did not end within %d s" % (self.what(), seconds))
+
+    def loaded(self, library):
+        with open("/proc/%d/maps" % self.process.pid) as maps:
+            return library in maps.read()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=30)
+
+
+def item_in_view(combo, name):
+    """The combo box's list item `name` when its list is open and the item within the list's view
+    (the tree calls every item of an open list showing, scrolled out or not)."""
+    for view in named(combo, "list"):
+        if not showing(view):
+            continue
+        area = extents(view)
+        for item in named(view, "list item", name):
+            box = extents(item)
+            x, y = box.x + box.width // 2, box.y + box.height // 2
+            if area.x <= x < area.x + area.width and area.y <= y < area.y + area.height:
+                return item
+    return None
+
+
+def change_page_setup(app, frame, landscape=False):
+    """Confirms the page setup dialog, which marks the format changed; `landscape` turns the page
+    to 横向 first, a change the saved format shows."""
+    click(button(frame, "页面设置"))
+    dialog = wait_for("page setup dialog", lambda: shown(app, "dialog", "页面设置"), 20)
+    if landscape:
+        across = named(dialog, "radio button", "横向")
+        if not across:
+            fail("the page setup dialog has no 横向 choice")
+        click(across[0])
+        wait_for("横向 checked", lambda: across[0].getState().contains(pyatspi.STATE_CHECKED), 10)
+    ok = [b for b in named(dialog, "push button") if b.name == "确定"]
+    if not ok:
+        fail("the page setup dialog has no 确定 button: %s" % [b.name for b in named(dialog, "push button")])
+    click(ok[0])
+    wait_for("page setup dialog to close", lambda: not shown(app, "dialog", "页面设置"), 15)

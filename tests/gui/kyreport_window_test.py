@@ -28,7 +28,7 @@ from decimal import Decimal
 import pyatspi
 
 import desktop
-from desktop import (CONTROL_L, KEY_S, KEY_Y, KEY_Z, SHIFT_L, button, click, click_at, ctrl, drag, extents, fail, held, key, named, showing, shown, status,
+from desktop import (CONTROL_L, change_page_setup, item_in_view, KEY_S, KEY_Y, KEY_Z, SHIFT_L, button, click, click_at, ctrl, drag, extents, fail, held, key, named, showing, shown, status,
                      status_is, text_of, type_into, type_text, wait_for)
 
 KYREPORT, EXAMPLES, SCENARIO = sys.argv[1:4]
@@ -75,7 +75,7 @@ def choose(name):
     wait_for("the menu to close after " + name, lambda: not showing(item), 15)
 
 
-class Kyreport:
+class Kyreport(desktop.Program):
     """One kyreport process: its output lines as they come, its window."""
 
     def __init__(self, args, env):
@@ -111,20 +111,8 @@ class Kyreport:
         wait_for(lambda: "output line '%s' (have %s, errors %s)" % (line, self.lines, self.errors[-5:]),
                  lambda: line in self.lines, seconds)
 
-    def ended(self, seconds=30):
-        try:
-            return self.process.wait(timeout=seconds)
-        except subprocess.TimeoutExpired:
-            fail("kyreport %s did not end within %d s" % (" ".join(self.args), seconds))
-
-    def loaded(self, library):
-        with open("/proc/%d/maps" % self.process.pid) as maps:
-            return library in maps.read()
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait(timeout=30)
+    def what(self):
+        return "kyreport %s" % " ".join(self.args)
 
 
 def answer(app, title, button_names, question):
@@ -230,32 +218,6 @@ def view(folder):
             fail("closing without a change saved: %s" % run.lines)
     finally:
         run.stop()
-
-
-def item_in_view(combo, name):
-    """The combo box's list item `name` when its list is open and the item within the list's view
-    (the tree calls every item of an open list showing, scrolled out or not)."""
-    for view in named(combo, "list"):
-        if not showing(view):
-            continue
-        area = extents(view)
-        for item in named(view, "list item", name):
-            box = extents(item)
-            x, y = box.x + box.width // 2, box.y + box.height // 2
-            if area.x <= x < area.x + area.width and area.y <= y < area.y + area.height:
-                return item
-    return None
-
-
-def change_page_setup(app, frame):
-    """Confirms the page setup dialog, which marks the format changed."""
-    click(button(frame, "页面设置"))
-    dialog = wait_for("page setup dialog", lambda: shown(app, "dialog", "页面设置"), 20)
-    ok = [b for b in named(dialog, "push button") if b.name == "确定"]
-    if not ok:
-        fail("the page setup dialog has no 确定 button: %s" % [b.name for b in named(dialog, "push button")])
-    click(ok[0])
-    wait_for("page setup dialog to close", lambda: not shown(app, "dialog", "页面设置"), 15)
 
 
 def design(folder):

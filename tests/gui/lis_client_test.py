@@ -35,7 +35,7 @@ import time
 import pyatspi
 
 import desktop
-from desktop import ALT_L, CONTROL_L, KEY_S, STATUS, button, click, fail, named, showing, shown, wait_for
+from desktop import ALT_L, change_page_setup, item_in_view, CONTROL_L, KEY_S, STATUS, button, click, fail, named, showing, shown, wait_for
 
 CLIENT, SERVICE, KYREPORT, EXAMPLES, SCENARIO = sys.argv[1:6]
 SCREEN_PICTURE = sys.argv[6] if len(sys.argv) > 6 else None
@@ -117,7 +117,7 @@ class Service:
         return self.process.returncode if self.process else None
 
 
-class Client:
+class Client(desktop.Program):
     """One kylisclient process started with a link: its standard error as it comes, its windows."""
 
     def __init__(self, link, env):
@@ -151,20 +151,8 @@ class Client:
         wait_for(lambda: "line '%s' from the client (it said %s)" % (line, self.lines[-8:]),
                  lambda: line in self.lines, seconds)
 
-    def ended(self, seconds=30):
-        try:
-            return self.process.wait(timeout=seconds)
-        except subprocess.TimeoutExpired:
-            fail("kylisclient did not end within %d s (it said %s)" % (seconds, self.lines[-5:]))
-
-    def loaded(self, library):
-        with open("/proc/%d/maps" % self.process.pid) as maps:
-            return library in maps.read()
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait(timeout=30)
+    def what(self):
+        return "kylisclient (it said %s)" % self.lines[-5:]
 
 
 def status(app):
@@ -314,22 +302,6 @@ def templates(service):
     return service.rows("SELECT id, format FROM templates ORDER BY created, id")
 
 
-def change_page_setup(app, frame):
-    """Turns the page to 横向 in the page setup dialog: a change the saved format shows."""
-    click(button(frame, "页面设置"))
-    dialog = wait_for("page setup dialog", lambda: shown(app, "dialog", "页面设置"), 20)
-    landscape = named(dialog, "radio button", "横向")
-    if not landscape:
-        fail("the page setup dialog has no 横向 choice")
-    click(landscape[0])
-    wait_for("横向 checked", lambda: landscape[0].getState().contains(pyatspi.STATE_CHECKED), 10)
-    ok = [b for b in named(dialog, "push button") if b.name == "确定"]
-    if not ok:
-        fail("the page setup dialog has no 确定 button: %s" % [b.name for b in named(dialog, "push button")])
-    click(ok[0])
-    wait_for("page setup dialog to close", lambda: not shown(app, "dialog", "页面设置"), 15)
-
-
 def design_link(env, service):
     # A stored template (its ID in the link), and a new one (no template in the link).
     for template_id in ("T1", None):
@@ -355,7 +327,7 @@ def design_link(env, service):
             first = after[saved]
             print("Ctrl+S stored template %s" % saved)
 
-            change_page_setup(app, frame)
+            change_page_setup(app, frame, landscape=True)
             client.lines.clear()
             ctrl_s()
             client.said("status: 保存报表成功！")
@@ -492,21 +464,6 @@ def skip(reason):
     sys.exit(SKIPPED)
 
 
-def list_item_in_view(combo, name):
-    """The open list's item `name` when it lies within the list's view (the tree calls every item of an
-    open list showing, scrolled out or not)."""
-    for view in named(combo, "list"):
-        if not showing(view):
-            continue
-        area = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        for item in named(view, "list item", name):
-            box = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            x, y = box.x + box.width // 2, box.y + box.height // 2
-            if area.x <= x < area.x + area.width and area.y <= y < area.y + area.height:
-                return item
-    return None
-
-
 def server_print(env, service, scheduler):
     client = Client(service.link("Print", "bdsy", "REC-1", "T1"), env)
     try:
@@ -529,7 +486,7 @@ def server_print(env, service, scheduler):
         printers = printers[0]
         click(printers)
         click(wait_for("list item 服务器上的_kylistest in view",
-                       lambda: list_item_in_view(printers, "服务器上的_kylistest"), 15))
+                       lambda: item_in_view(printers, "服务器上的_kylistest"), 15))
         wait_for(lambda: "服务器上的_kylistest chosen (the list reads %r)" % printers.name,
                  lambda: printers.name == "服务器上的_kylistest", 10)
         click([b for b in named(dialog, "push button") if b.name == "打印"][0])
