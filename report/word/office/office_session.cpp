@@ -144,10 +144,10 @@ QString firstParagraph(const Reference<text::XText>& text) {
 
 using Replacements = std::vector<std::pair<QString, QString>>;
 
-// Replaces inside one text (a header, a footer, a cell of theirs) paragraph
-// by paragraph; a cursor over the paragraph's characters spans its formatting
-// runs, as the body's replace-all does.
-void replaceInText(const Reference<text::XText>& text, const Replacements& replacements) {
+// Visits every paragraph of a text with the text that holds it, the
+// paragraphs of its tables' cells included.
+template <class Visit>
+void forEachParagraph(const Reference<text::XText>& text, const Visit& visit) {
     Reference<container::XEnumerationAccess> access(text, UNO_QUERY);
     if (!access.is()) return;
     const Reference<container::XEnumeration> items = access->createEnumeration();
@@ -156,16 +156,24 @@ void replaceInText(const Reference<text::XText>& text, const Replacements& repla
         Reference<text::XTextTable> table(item, UNO_QUERY);
         if (table.is()) {
             for (const OUString& cell : table->getCellNames())
-                replaceInText(Reference<text::XText>(table->getCellByName(cell), UNO_QUERY), replacements);
+                forEachParagraph(Reference<text::XText>(table->getCellByName(cell), UNO_QUERY), visit);
             continue;
         }
         Reference<text::XTextRange> paragraph(item, UNO_QUERY);
-        if (!paragraph.is()) continue;
+        if (paragraph.is()) visit(text, paragraph);
+    }
+}
+
+// Replaces inside one text (a header, a footer, a cell of theirs) paragraph
+// by paragraph; a cursor over the paragraph's characters spans its formatting
+// runs, as the body's replace-all does.
+void replaceInText(const Reference<text::XText>& text, const Replacements& replacements) {
+    forEachParagraph(text, [&replacements](const Reference<text::XText>& holder, const Reference<text::XTextRange>& paragraph) {
         QString current = qs(paragraph->getString());
         for (const auto& [search, replacement] : replacements) {
             qsizetype at = current.indexOf(search, 0, Qt::CaseInsensitive);
             while (at >= 0 && at < 32767) {
-                Reference<text::XTextCursor> cursor = text->createTextCursorByRange(paragraph->getStart());
+                Reference<text::XTextCursor> cursor = holder->createTextCursorByRange(paragraph->getStart());
                 cursor->goRight(static_cast<sal_Int16>(at), false);
                 cursor->goRight(static_cast<sal_Int16>(search.size()), true);
                 cursor->setString(ou(replacement));
@@ -173,7 +181,7 @@ void replaceInText(const Reference<text::XText>& text, const Replacements& repla
                 at = current.indexOf(search, at + replacement.size(), Qt::CaseInsensitive);
             }
         }
-    }
+    });
 }
 
 // Headers and footers belong to page styles, which the document's
@@ -207,20 +215,9 @@ void replaceInHeadersAndFooters(const Reference<frame::XModel>& document, const 
 
 // Appends the text of body paragraphs, tables and cells, one line each.
 void collectText(const Reference<text::XText>& text, QStringList& lines) {
-    Reference<container::XEnumerationAccess> access(text, UNO_QUERY);
-    if (!access.is()) return;
-    const Reference<container::XEnumeration> items = access->createEnumeration();
-    while (items->hasMoreElements()) {
-        const Any item = items->nextElement();
-        Reference<text::XTextTable> table(item, UNO_QUERY);
-        if (table.is()) {
-            for (const OUString& cell : table->getCellNames())
-                collectText(Reference<text::XText>(table->getCellByName(cell), UNO_QUERY), lines);
-            continue;
-        }
-        Reference<text::XTextRange> paragraph(item, UNO_QUERY);
-        if (paragraph.is()) lines << qs(paragraph->getString());
-    }
+    forEachParagraph(text, [&lines](const Reference<text::XText>&, const Reference<text::XTextRange>& paragraph) {
+        lines << qs(paragraph->getString());
+    });
 }
 
 int pageCount(const Reference<frame::XModel>& document) {
